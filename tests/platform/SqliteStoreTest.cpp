@@ -1,0 +1,121 @@
+#include "platform/desktop/SqliteStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "TempFolder.h"
+
+namespace thornvale {
+namespace {
+
+using testing::HasSubstr;
+
+// Runs SQL on the store's file from a second connection, as another program touching it would.
+void RunOnFile(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST(SqliteStore, ReopeningSeesWhatWasSaved) {
+    TempFolder folder;
+    {
+        auto store = SqliteStore::OpenInFolder(folder.Path());
+        EXPECT_EQ(store->File(), folder / "prefs.db");
+        store->SetStrings({{"data", "profile"}, {"factory_data_pellet", "map"}});
+        store->SetString("data", "profile 2");
+        EXPECT_EQ(store->IntegrityCheck(), "ok");
+    }
+    auto reopened = SqliteStore::OpenInFolder(folder.Path());
+    EXPECT_EQ(reopened->GetString("data"), "profile 2");
+    EXPECT_EQ(reopened->GetString("factory_data_pellet"), "map");
+    EXPECT_EQ(reopened->IntegrityCheck(), "ok");
+}
+
+TEST(SqliteStore, BatchThatFailsMidwayLeavesNothingAndTheStoreKeepsWorking) {
+    TempFolder folder;
+    auto store = SqliteStore::OpenInFolder(folder.Path());
+    store->SetString("data", "old profile");
+    // A trigger makes the second write of the batch fail after the first has gone in.
+    RunOnFile(store->File(),
+              "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'factory_data_pellet' "
+              "BEGIN SELECT RAISE(ABORT, 'disk refused'); END;");
+
+    try {
+        store->SetStrings({{"data", "new profile"}, {"factory_data_pellet", "new map"}, {"extra", "x"}});
+        FAIL() << "the batch should have failed";
+    } catch (const StoreError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("factory_data_pellet"));
+        EXPECT_THAT(e.what(), HasSubstr("disk refused"));
+    }
+    EXPECT_EQ(store->GetString("data"), "old profile");
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"data"});
+
+    EXPECT_THROW(store->SetString("factory_data_pellet", "again"), StoreError);
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"data"});
+
+    // The failed batches left no transaction open behind them.
+    RunOnFile(store->File(), "DROP TRIGGER refuse;");
+    store->SetStrings({{"data", "new profile"}, {"factory_data_pellet", "new map"}});
+    auto reopened = SqliteStore::OpenInFolder(folder.Path());
+    EXPECT_EQ(reopened->GetString("data"), "new profile");
+    EXPECT_EQ(reopened->GetString("factory_data_pellet"), "new map");
+}
+
+TEST(SqliteStore, FileThatIsNotADatabaseIsRefusedAndLeftAlone) {
+    TempFolder folder;
+    // Long enough to look like a database header to a lazy reader.
+    const std::string text = "{\"coin\": 5, \"note\": \"" + std::string(5000, 'x') + "\"}";
+    WriteWholeFile(folder / "prefs.db", text);
+
+    try {
+        SqliteStore::OpenInFolder(folder.Path());
+        FAIL() << "a text file should not open as a store";
+    } catch (const StoreError& e) {
+        EXPECT_THAT(e.what(), HasSubstr((folder / "prefs.db").string()));
+        EXPECT_THAT(e.what(), HasSubstr("not a database"));
+    }
+    EXPECT_EQ(ReadWholeFile(folder / "prefs.db"), text);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(SqliteStore, ReadOnlyFolderOrFileIsRefusedAndLeftAlone) {
+    TempFolder folder;
+    const auto emptyFolder = folder / "empty";
+    const auto savedFolder = folder / "saved";
+    const auto lockedFileFolder = folder / "locked";
+    for (const auto& dir : {emptyFolder, savedFolder, lockedFileFolder}) {
+        std::filesystem::create_directory(dir);
+    }
+    for (const auto& dir : {savedFolder, lockedFileFolder}) {
+        SqliteStore::OpenInFolder(dir)->SetString("data", "kept");
+    }
+    const std::string savedBytes = ReadWholeFile(savedFolder / "prefs.db");
+
+    chmod(emptyFolder.c_str(), 0555);
+    chmod(savedFolder.c_str(), 0555);
+    chmod((lockedFileFolder / "prefs.db").c_str(), 0444);
+    if (!PermissionsAreEnforced(emptyFolder)) GTEST_SKIP() << "file permissions do not bind this user";
+
+    for (const auto& dir : {emptyFolder, savedFolder, lockedFileFolder}) {
+        SCOPED_TRACE(dir.string());
+        try {
+            SqliteStore::OpenInFolder(dir);
+            FAIL() << "a store that cannot be written should not open";
+        } catch (const StoreError& e) {
+            EXPECT_THAT(e.what(), HasSubstr((dir / "prefs.db").string()));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(emptyFolder / "prefs.db"));
+    EXPECT_EQ(ReadWholeFile(savedFolder / "prefs.db"), savedBytes);
+
+    chmod(savedFolder.c_str(), 0755);
+    EXPECT_EQ(SqliteStore::OpenInFolder(savedFolder)->GetString("data"), "kept");
+}
+
+}  // namespace
+}  // namespace thornvale
