@@ -1,0 +1,129 @@
+#pragma once
+// Every balance table of the game, read from the JSON text resources under "Configs/".
+//
+// The tables are process-wide: the start-up load fills them once, and entering a map swaps the four
+// per-map tables (buildings, units, town, quests). Everything else treats them as read-only.
+// `buildingSlots` and `fightingAreaPos` are not files: the map view fills them from the map scene.
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "combat/CombatConfig.h"
+#include "core/GameCommonConfig.h"
+#include "core/TownCommonConfig.h"
+#include "core/Vector3.h"
+#include "core/WorldMapConfig.h"
+#include "meta/EventConfig.h"
+#include "platform/DebugLog.h"
+#include "platform/Json.h"
+#include "platform/Resources.h"
+#include "town/QuestConfig.h"
+#include "tutorial/TutorialConfig.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
+
+namespace thornvale {
+
+// A configuration file that is not valid JSON or whose values do not fit the fields. The message
+// names the file and the path of the offending field.
+class ConfigError : public JsonError {
+public:
+    using JsonError::JsonError;
+};
+
+// What the start-up load achieved. The game should not start unless `complete`.
+struct ConfigsLoadResult {
+    bool complete = false;
+    bool repeated = false;  // a later call that read nothing; the rest repeats the first load's result
+    std::vector<std::string> missingFiles;  // their tables were left empty
+    std::string malformedFile;  // the file the load stopped at; empty when none
+};
+
+class ConfigsManager {
+public:
+    // The map whose per-map tables the start-up load reads.
+    static constexpr const char* startupMap = "pellet";
+
+    static WorldMapConfig worldMap;  // empty until loaded: every search then finds nothing
+    static std::map<std::string, std::vector<std::shared_ptr<EventConfig>>> events;  // by factory name
+    static std::map<std::string, std::shared_ptr<BuildingConfig>> buildings;
+    static std::map<std::string, std::shared_ptr<UnitConfig>> units;
+    static std::shared_ptr<GameCommonConfig> commonConfig;
+    static std::shared_ptr<CombatConfig> combat;
+    static std::shared_ptr<TutorialConfig> tutorial;
+    static std::shared_ptr<TownCommonConfig> town;
+    static std::map<std::string, std::shared_ptr<QuestConfig>> quests;
+    static std::map<std::string, std::shared_ptr<UnitSkillConfig>> unitSkills;  // by skill name
+    static std::vector<std::string> tips;
+    static std::vector<std::shared_ptr<BuildingSlotConfig>> buildingSlots;  // in scene order
+    static std::vector<Vector3> fightingAreaPos;                           // in scene order
+
+    // Reads "Configs/" + fileName. A missing file is logged as an error and answers nothing; a
+    // malformed one throws ConfigError.
+    template <class T>
+    static std::optional<T> LoadConfig(const std::string& fileName);
+
+    // The start-up load: "worldMap", then "<factory>Events" for each location with a map, then
+    // "buildings_pellet", "units_pellet", "common", "combat", "tutorial", "town_pellet", "quests",
+    // "unitSkills" and "tips". A missing file leaves its table empty and the load goes on; a malformed
+    // file stops the load there, leaving it and the tables after it unloaded. Once commonConfig is
+    // loaded, a further call reads nothing.
+    static ConfigsLoadResult LoadAll();
+
+    // Replaces buildings, units, town and quests, in this order, with those of `map`. Answers false
+    // when a file was missing or malformed; a malformed file leaves it and the tables after it empty, so
+    // the tables never mix two maps.
+    static bool LoadMapConfig(const std::string& map);
+
+    static const std::map<std::string, std::shared_ptr<BuildingConfig>>& Buildings() { return buildings; }
+
+    // Null when the table has no such name.
+    static std::shared_ptr<BuildingConfig> GetBuildingConfig(const std::string& name);
+    static std::shared_ptr<UnitConfig> GetUnitConfig(const std::string& name);
+    static std::shared_ptr<QuestConfig> GetQuestConfig(const std::string& name);
+
+    // An unknown key or index is the caller's error: these throw std::out_of_range.
+    static std::shared_ptr<UnitSkillConfig> GetUnitSkillConfig(UnitSkillType skill);
+    static const std::vector<std::shared_ptr<EventConfig>>& GetListEvent(const std::string& factory);
+    // Event `index` of the map `factory` (the current map's name).
+    static std::shared_ptr<EventConfig> GetEventConfig(const std::string& factory, int index);
+
+    // Empties every table, as before the first load.
+    static void Reset();
+
+private:
+    static ConfigsLoadResult lastLoad_;
+};
+
+namespace detail {
+// Re-raises a field error in the file at `path` as a ConfigError that names the file.
+[[noreturn]] void ThrowConfigFieldError(const std::string& path, const JsonError& error);
+}  // namespace detail
+
+template <class T>
+std::optional<T> ConfigsManager::LoadConfig(const std::string& fileName) {
+    const std::string path = "Configs/" + fileName;
+    const std::optional<std::string> text = Resources::LoadText(path);
+    if (!text) {
+        DebugLog::LogError(path + ": configuration file is missing");
+        return std::nullopt;
+    }
+    Json document;
+    try {
+        document = ParseJsonText(*text, path);  // the message already names the file
+    } catch (const JsonError& e) {
+        throw ConfigError(e.what());
+    }
+    T out{};
+    try {
+        ReadJsonValue(document, out, "");
+    } catch (const JsonError& e) {
+        detail::ThrowConfigFieldError(path, e);
+    }
+    return out;
+}
+
+}  // namespace thornvale

@@ -1,0 +1,20 @@
+#pragma once
+// Medals the player holds in stock. Each name maps to a buff in the common configuration; activating
+// a medal spends one and grants that buff.
+#include <string>
+
+namespace thornvale {
+
+class MedalData {
+public:
+    std::string name;
+    int quantity = 0;
+
+    template <class Io>
+    void Fields(Io& io) {
+        io("name", name);
+        io("quantity", quantity);
+    }
+};
+
+}  // namespace thornvale
