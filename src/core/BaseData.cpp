@@ -19,7 +19,8 @@ void DueDate::ReadJson(const Json& j, const std::string& path) {
 void DueDate::WriteJson(Json& j) const { WriteJsonValue(j, value_); }
 
 BaseData::BaseData(const BaseData& other)
-    : nextUpdateDate(*this, other.nextUpdateDate.Get()),
+    : std::enable_shared_from_this<BaseData>(),
+      nextUpdateDate(*this, other.nextUpdateDate.Get()),
       startTime(other.startTime),
       ignoreOffline(other.ignoreOffline),
       removed(other.removed) {}

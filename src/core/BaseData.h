@@ -4,6 +4,7 @@
 // makes it sleep until something wakes it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/DateTime.h"
 #include "platform/Json.h"
@@ -43,7 +44,8 @@ private:
     BaseData* owner_;
 };
 
-class BaseData {
+// Records are always owned by shared_ptr, so an owner can enter itself into the record list.
+class BaseData : public std::enable_shared_from_this<BaseData> {
 public:
     BaseData() = default;
     // A copy has the same dates and flags but is in no record list and has no action.

@@ -181,8 +181,13 @@ void ReadJsonValue(const Json& j, std::vector<T>& out, const std::string& path) 
     out.clear();
     if (j.is_null()) return;  // an absent list reads as empty
     if (!j.is_array()) ThrowJsonError(path, "expected a list");
-    out.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) ReadJsonValue(j[i], out[i], JsonIndexPath(path, i));
+    out.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        // Read into a local: std::vector<bool> hands out proxies, not references.
+        T item{};
+        ReadJsonValue(j[i], item, JsonIndexPath(path, i));
+        out.push_back(std::move(item));
+    }
 }
 
 template <class T>

@@ -13,7 +13,6 @@
 
 #include "combat/CombatConfig.h"
 #include "core/DayTime.h"
-#include "core/JsonBoolList.h"
 #include "core/LevelList.h"
 #include "core/OrderedMap.h"
 #include "core/ResourceData.h"

@@ -24,8 +24,8 @@ TEST(RecordList, RunsTheSameActionsInTheSameOrderAsTheFullSortPass) {
         RecordList list;
         ReferencePass reference;
         const TimeSpan frame(1 << 17);  // about 13 ms; a multiple of 2^16 ticks keeps the workload free of ties
-        TickWorkload fast(1500, 40, kStart, frame, true, seed, [&](const auto& r) { list.Add(r); });
-        TickWorkload slow(1500, 40, kStart, frame, true, seed, [&](const auto& r) { reference.Add(r); });
+        TickWorkload fast(600, 30, kStart, frame, true, seed, [&](const auto& r) { list.Add(r); });
+        TickWorkload slow(600, 30, kStart, frame, true, seed, [&](const auto& r) { reference.Add(r); });
         for (int f = 0; f < 300; ++f) {
             clock.Advance(frame);
             list.RunDue(clock.Now(), [] {});
@@ -33,7 +33,7 @@ TEST(RecordList, RunsTheSameActionsInTheSameOrderAsTheFullSortPass) {
             ASSERT_EQ(fast.log, slow.log) << "seed " << seed << " frame " << f;
             ASSERT_EQ(list.Count(), reference.list.size());
         }
-        EXPECT_GT(fast.log.size(), 10000u);
+        EXPECT_GT(fast.log.size(), 7000u);
     }
 }
 

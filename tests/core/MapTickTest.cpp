@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "core/MapData.h"
+#include "town/TownData.h"
+
+namespace thornvale {
+namespace {
+
+const DateTime kStart = DateTime::FromParts(2026, 6, 1, 12);
+
+// A record and a town that note when the day hooks reach them.
+struct HookRecord : BaseData {
+    std::vector<std::string>* journal = nullptr;
+    void OnNewDay() override { journal->push_back("record day " + std::to_string(TownData::Current()->day)); }
+    void OnNewNight() override { journal->push_back("record night"); }
+};
+struct HookTown : TownData {
+    std::vector<std::string>* journal = nullptr;
+    void OnNewDay() override { journal->push_back("town day"); }
+    void OnNewNight() override { journal->push_back("town night"); }
+};
+
+class MapTick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConfigsManager::Reset();
+        ConfigsManager::commonConfig = std::make_shared<GameCommonConfig>();
+        ConfigsManager::commonConfig->offline.minTimeMin = 1;
+        ConfigsManager::commonConfig->offline.maxTimeHour2 = 24;
+        ConfigsManager::town = std::make_shared<TownCommonConfig>();
+        ConfigsManager::town->dayInGameMin = 10;
+        ConfigsManager::town->nightInGameMin = 5;
+        MapData::Records().Clear();
+        map = std::make_shared<MapData>();
+        MapData::current = map;
+        town = std::make_shared<HookTown>();
+        town->journal = &journal;
+        map->towns.push_back(town);
+        map->crTime = kStart;
+        map->dayClock->startTime = kStart;
+        map->dayClock->nextUpdateDate = kStart.AddMinutes(10);
+    }
+    void TearDown() override {
+        MapData::Records().Clear();
+        MapData::current.reset();
+        ConfigsManager::Reset();
+    }
+    std::shared_ptr<BaseData> Record(DateTime due, bool ignoreOffline = false) {
+        auto r = std::make_shared<BaseData>();
+        r->startTime = due.AddSeconds(-10);
+        r->nextUpdateDate = due;
+        r->ignoreOffline = ignoreOffline;
+        MapData::AddData(r);
+        return r;
+    }
+
+    ManualClock clock{kStart};
+    ScopedClock scoped{clock};
+    std::shared_ptr<MapData> map;
+    std::shared_ptr<HookTown> town;
+    std::vector<std::string> journal;
+};
+
+TEST_F(MapTick, TimeAwayShiftsRecordsAndRewardsOnlyLongAbsences) {
+    const auto normal = Record(kStart.AddMinutes(5));
+    const auto realTime = Record(kStart.AddMinutes(5), true);
+    const auto parked = Record(DateTime::MaxValue());
+    struct Case {
+        TimeSpan away;
+        double reward;
+    };
+    for (const Case c : {Case{TimeSpan::FromSeconds(30), 0.0}, Case{TimeSpan::FromHours(50), 24.0},
+                         Case{TimeSpan::FromHours(3), 3.0}}) {
+        const DateTime before = normal->nextUpdateDate;
+        const DateTime lastUpdate = map->lastUpdateTime;
+        map->isOffline = true;
+        map->crTime = clock.Now();
+        clock.Advance(c.away);
+        EXPECT_DOUBLE_EQ(map->ProcessFactoryData(clock.Now(), false), c.reward);
+        EXPECT_EQ(normal->nextUpdateDate.Get() - before, c.away);
+        EXPECT_FALSE(map->isOffline);
+        EXPECT_EQ(map->lastUpdateTime, c.reward > 0 ? lastUpdate : clock.Now());
+    }
+    EXPECT_EQ(realTime->nextUpdateDate, kStart.AddMinutes(5));
+    EXPECT_EQ(parked->nextUpdateDate, DateTime::MaxValue());
+}
+
+TEST_F(MapTick, ActionsSeeTheInstantTheyStartAt) {
+    std::vector<DateTime> seen;
+    const auto r = Record(kStart);
+    r->updateAction = [&] {
+        seen.push_back(map->crTime);
+        r->nextUpdateDate = DateTime::MaxValue();
+    };
+    clock.Advance(TimeSpan::FromSeconds(1));
+    EXPECT_EQ(map->ProcessFactoryData(clock.Now(), true), 0.0);
+    EXPECT_EQ(seen, std::vector<DateTime>{clock.Now()});
+}
+
+TEST_F(MapTick, DayClockAlternatesTellsRecordsFirstAndTheTownLast) {
+    HookRecord record;
+    auto hook = std::make_shared<HookRecord>();
+    hook->journal = &journal;
+    hook->nextUpdateDate = DateTime::MaxValue();
+    MapData::AddData(hook);
+    map->InitAutoUpdateEvents();
+    map->InitAutoUpdateEvents();  // registering twice enters the clock once
+    EXPECT_EQ(MapData::Records().Count(), 2u);
+
+    clock.Advance(TimeSpan::FromMinutes(10));
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(map->dayTime, DayTime::Night);
+    EXPECT_EQ(map->dayClock->nextUpdateDate, clock.Now().AddMinutes(5));
+
+    clock.Advance(TimeSpan::FromMinutes(5));
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(map->dayTime, DayTime::Day);
+    EXPECT_EQ(town->day, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"record night", "town night", "record day 1", "town day"}));
+    EXPECT_FLOAT_EQ(map->GetDays(), 1.0f);
+}
+
+TEST_F(MapTick, LockedDayClockStaysDueUntilUnlocked) {
+    map->InitAutoUpdateEvents();
+    map->lockDay = true;
+    clock.Advance(TimeSpan::FromMinutes(30));
+    for (int i = 0; i < 3; ++i) map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(map->dayTime, DayTime::Day);
+    EXPECT_EQ(MapData::Records().Snapshot().front(), map->dayClock);
+    map->lockDay = false;
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(map->dayTime, DayTime::Night);
+}
+
+TEST(BaseDataTiming, ProgressAndRetimingKeepProgress) {
+    BaseData r;
+    r.startTime = kStart;
+    r.nextUpdateDate = kStart.AddSeconds(10);
+    EXPECT_FLOAT_EQ(r.GetCurrentProgress(kStart.AddSeconds(5)), 0.5f);
+    EXPECT_LT(r.GetCurrentProgress(kStart.AddSeconds(-1)), 0.0f);
+    EXPECT_GT(r.GetCurrentProgress(kStart.AddSeconds(11)), 1.0f);
+    EXPECT_DOUBLE_EQ(r.GetRemainingTimeInSec(kStart.AddSeconds(4)), 6.0);
+    EXPECT_FLOAT_EQ(r.GetTotalTime(), 10000.0f);
+
+    const DateTime at = kStart.AddSeconds(4);
+    BaseData buffed(r);
+    buffed.ApplyBuffSpeed(at, 100);  // twice as fast from here on
+    EXPECT_NEAR(buffed.GetRemainingTimeInSec(at), 3.0, 1e-6);
+    EXPECT_NEAR(buffed.GetTotalTime(), 5000.0f, 1e-3);
+    EXPECT_NEAR(buffed.GetCurrentProgress(at), 0.4f, 1e-6);
+    BaseData unchanged(r);
+    unchanged.ApplyBuffSpeed(at, 0);
+    EXPECT_EQ(unchanged.nextUpdateDate, r.nextUpdateDate.Get());
+    EXPECT_EQ(unchanged.startTime, r.startTime);
+
+    BaseData retimed(r);
+    retimed.OnSpeedChanged(at, 20000);
+    EXPECT_NEAR(retimed.GetTotalTime(), 20000.0f, 1e-3);
+    EXPECT_NEAR(retimed.GetCurrentProgress(at), 0.4f, 1e-6);
+
+    BaseData instant;
+    instant.startTime = instant.nextUpdateDate = kStart;
+    EXPECT_EQ(instant.GetCurrentProgress(kStart.AddHours(1)), 1.0f);
+}
+
+}  // namespace
+}  // namespace thornvale
