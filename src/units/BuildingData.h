@@ -1,0 +1,107 @@
+#pragma once
+// One building standing in a building slot: its items, staff and percentage bonuses, the units that
+// belong to it, queue at it and work in it, and its running timed records. Pure data: the slot's
+// geometry comes from the scene, the balance from BuildingConfig.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/CombatantSpawnerData.h"
+#include "core/DateTime.h"
+#include "core/DayTime.h"
+#include "core/OrderedMap.h"
+#include "core/ResourceData.h"
+#include "paths/SimplePath.h"
+#include "platform/Event.h"
+#include "platform/Json.h"
+#include "units/BuildingUpgradeData.h"
+#include "units/CustomerSpawnerData.h"
+
+namespace thornvale {
+
+// What each working slot paid in for the cycle now running, keyed by the slot number in decimal.
+class BuildingSlotResourcesData {
+  public:
+    static std::string GetKey(int slot) { return std::to_string(slot); }
+    // The slot's bundle; a slot that paid nothing reads as zero.
+    ResourceData GetResourcesAtSlot(int slot) const;
+    void SetResourcesSlot(int slot, const ResourceData& res) { slots_.Set(GetKey(slot), res); }
+    // Zeroes the slot's bundle if it has one; a slot never set stays absent.
+    void ClearSlot(int slot);
+
+    bool operator==(const BuildingSlotResourcesData&) const = default;
+
+    void ReadJson(const Json& j, const std::string& path) { slots_.ReadJson(j, path); }
+    void WriteJson(Json& j) const { slots_.WriteJson(j); }
+
+  private:
+    OrderedMap<ResourceData> slots_;
+};
+
+class BuildingData {
+  public:
+    // Spacing of the waiting places along the waiting line.
+    static constexpr float WAIT_DISTANCE = 0.2f;
+
+    int id = 0;     // the building slot index; units and records refer to the building by it
+    int index = 0;  // same-named player buildings before this one: picks the cost-scale entry
+    std::string name;
+    int townId = 0;
+    OrderedMap<int> items;  // item -> level; an absent item has level 0
+    int staff = 0;          // picks the number of working slots
+    // Percentage bonuses p, each a factor (100 + p) / 100.
+    std::int64_t capacity = 0;
+    std::int64_t speed = 0;
+    std::int64_t profit = 0;
+    DateTime unlockTime;            // the map's time when construction finished
+    std::vector<int> ownerUnits;    // a unit's position here is its fromSlot
+    std::vector<int> waitingUnits;  // walking to or standing in the line, and the unit coming in
+    std::vector<int> workingUnits;  // inside the building
+    // One entry per occupiable place: the occupying enemy's id, 0 when free. Absent until the first staff
+    // unit is added, which is not the same as an empty list.
+    std::optional<std::vector<int>> occupyUnits;
+    ResourceData resources;  // the stock of a resource building; working costs are drawn from it
+    BuildingSlotResourcesData slotsResources;
+    std::vector<std::shared_ptr<BuildingUpgradeData>> upgrades;  // running timed records
+    std::shared_ptr<CustomerSpawnerData> customerSpawner;
+    std::shared_ptr<CombatantSpawnerData> combatantSpawner;
+    DayTime openTime = DayTime::All;
+    bool removed = false;  // an exhausted building that removed itself
+
+    // For views; attached at run time, never saved.
+    Event<const std::string&> OnItemUpgraded;
+    Event<> OnRemoved;
+
+    template <class Io>
+    void Fields(Io& io) {
+        io("id", id);
+        io("index", index);
+        io("name", name);
+        io("townId", townId);
+        io("items", items);
+        io("staff", staff);
+        io("capacity", capacity);
+        io("speed", speed);
+        io("profit", profit);
+        io("unlockTime", unlockTime);
+        io("ownerUnits", ownerUnits);
+        io("waitingUnits", waitingUnits);
+        io("workingUnits", workingUnits);
+        io("occupyUnits", occupyUnits);
+        io("resources", resources);
+        io("slotsResources", slotsResources);
+        io("upgrades", upgrades);
+        io("customerSpawner", customerSpawner);
+        io("combatantSpawner", combatantSpawner);
+        io("openTime", openTime);
+        io("removed", removed);
+    }
+
+  private:
+    // The slot's waiting line, built on first use; never saved.
+    std::optional<SimplePath> waitingPath_;
+};
+
+}  // namespace thornvale

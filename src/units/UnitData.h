@@ -1,0 +1,146 @@
+#pragma once
+// One person in the town: a worker, a warrior, a visiting customer or an enemy. A unit does one thing
+// at a time, named by its status; between its timed steps its position is its path sampled at the
+// elapsed fraction of the current status.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/UnitCombatData.h"
+#include "core/BaseData.h"
+#include "core/ResourceData.h"
+#include "core/Vector3.h"
+#include "paths/SimplePath.h"
+#include "platform/Event.h"
+#include "platform/Json.h"
+#include "town/StressData.h"
+
+namespace thornvale {
+
+class UnitData : public BaseData {
+  public:
+    enum class Status : int {
+        Idle = 0,
+        Working = 1,
+        GoingDrop = 2,
+        MoveToBuilding = 3,
+        MoveToWaitingSlot = 4,
+        InWaitingSlot = 5,
+        MoveToWorkingSlot = 6,
+        MoveToUnit = 7,
+        MoveToFightingArea = 8,
+        WaitToFight = 9,
+        PrepareFight = 10,
+        Fighting = 11,
+        FightCooldown = 12,
+        LostFight = 13,
+        LeaveFight = 14,
+        GoOutMap = 15,
+        GoToMerge = 16,
+        Merging = 17,
+        GoToOccupy = 18,
+        Occupying = 19,
+        MoveAround = 20,
+        ComeinBuilding = 21,
+        GoPickupItem = 22,
+        PickingItem = 23,
+        FinishWorking = 24,
+        MoveOutBuilding = 25,
+        GoHome = 26,
+        AtHome = 27,
+    };
+
+    // Why a unit left the town; carried by the town's OnUnitRemoved.
+    enum class LeaveTownReason : int { Fired = 0, LowStress = 1, EmptyResources = 2, LostFight = 3 };
+
+    // The summary the unit list shows.
+    enum class WorkingStatus : int {
+        Free = 0,
+        Working = 1,
+        Mining = 2,
+        Charging = 3,
+        WaitingForCharge = 4,
+        Dancing = 5,
+        Merging = 6,
+    };
+
+    int id = -1;  // ids handed out by the town start at 1, so 0 means "no unit" everywhere
+    std::string name;
+    int level = 0;
+    int townId = 0;  // 0: the player's side; n: neighbouring town n
+    Status status = Status::Idle;
+    Status lastStatus = Status::Idle;  // the task to resume after an interruption
+    int fromBd = 0;                    // own building
+    int fromSlot = 0;                  // index in the own building's ownerUnits
+    int slot = 0;                      // place in the current activity (waiting place, working slot, seat)
+    int workingBd = 0;                 // building the unit heads for, works at or occupies
+    int lastWorikingBd = 0;            // workingBd remembered with lastStatus
+    int targetUnit = 0;                // merge partner
+    int fightingAreaId = 0;            // 0: in no fight
+    int dropBuilding = 0;
+    ResourceData resources;  // what the unit carries
+    // The six needs. A document's null reads as an empty table.
+    StressData stress;
+    std::shared_ptr<UnitCombatData> combat;  // present: a warrior
+    Vector3 position;                        // last computed position
+    std::vector<int> contactingUnits;        // units touching this one, as the unit view reports them
+    SimplePath path;
+    bool locked = false;  // frozen by the tutorial
+
+    // Observed by the unit view; attached at run time, never saved.
+    Event<const StressData&, bool> OnStressChanged;  // (applied change, true for a gain)
+    Event<> OnLeaveFight;
+    Event<> OnStartFight;
+    Event<> OnLevelChanged;
+    Event<const ResourceData&> OnDropResource;
+
+    UnitData() = default;
+    // A new unit with every need full.
+    UnitData(int id_, std::string name_, int townId_, int level_);
+
+    // Enters the unit into the map's record list; the step is installed only on the first entry.
+    void InitUpdateAction();
+    // The unit's timed step. The status machine arrives with the unit life cycle.
+    void Update() {}
+
+    template <class Io>
+    void Fields(Io& io) {
+        BaseData::Fields(io);
+        io("id", id);
+        io("name", name);
+        io("level", level);
+        io("townId", townId);
+        io("status", status);
+        io("lastStatus", lastStatus);
+        io("fromBd", fromBd);
+        io("fromSlot", fromSlot);
+        io("slot", slot);
+        io("workingBd", workingBd);
+        io("lastWorikingBd", lastWorikingBd);
+        io("targetUnit", targetUnit);
+        io("fightingAreaId", fightingAreaId);
+        io("dropBuilding", dropBuilding);
+        io("resources", resources);
+        io("stress", stress);
+        io("combat", combat);
+        io("position", position);
+        io("contactingUnits", contactingUnits);
+        io("path", path);
+        io("locked", locked);
+    }
+};
+
+template <>
+struct EnumBounds<UnitData::Status> {
+    static constexpr int min = 0, max = 27;
+};
+template <>
+struct EnumBounds<UnitData::LeaveTownReason> {
+    static constexpr int min = 0, max = 3;
+};
+template <>
+struct EnumBounds<UnitData::WorkingStatus> {
+    static constexpr int min = 0, max = 6;
+};
+
+}  // namespace thornvale
