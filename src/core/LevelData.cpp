@@ -1,0 +1,43 @@
+#include "core/LevelData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+
+namespace thornvale {
+
+const LevelConfig& LevelData::Config() {
+    if (!ConfigsManager::commonConfig) throw std::logic_error("the common configuration is not loaded");
+    return ConfigsManager::commonConfig->level;
+}
+
+int LevelData::GetLevelMax() const {
+    if (!GameData::Instance) throw std::logic_error("no player profile is loaded");
+    const auto count = GameData::Instance->locations.size();
+    const int locationCount = static_cast<int>(std::min<std::size_t>(count, std::numeric_limits<int>::max()));
+    return Config().GetLevelMaxByLocationCount(locationCount);
+}
+
+void LevelData::AddExp(int add) {
+    const LevelConfig& config = Config();
+    // Summed wide so that a large gain cannot overflow before the cap applies.
+    const std::int64_t sum = static_cast<std::int64_t>(exp) + add;
+    const std::int64_t capped = std::min<std::int64_t>(sum, config.GetExpMaxAtLevel(level));
+    exp = static_cast<int>(std::max<std::int64_t>(capped, std::numeric_limits<int>::min()));
+    const int levelMax = GetLevelMax();
+    if (level >= levelMax) {
+        exp = 0;
+        level = levelMax;
+    }
+    GameData::modified = true;
+}
+
+bool LevelData::CanUpgradeLevel() const {
+    return level < GetLevelMax() && exp >= Config().GetExpMaxAtLevel(level);
+}
+
+}  // namespace thornvale
