@@ -1,10 +1,17 @@
 #pragma once
-// The player profile: what outlives a map. Also the game clock every timed decision reads.
+// The player profile: what outlives a map (coins, level, locations, tutorial, settings, timed bonuses,
+// random events). Also the game clock every timed decision reads.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/LevelData.h"
+#include "core/SettingsData.h"
+#include "meta/EventData.h"
+#include "meta/MedalData.h"
+#include "meta/TimedBonusData.h"
 #include "platform/Clock.h"
 #include "platform/Json.h"
 
@@ -42,11 +49,71 @@ public:
     // The game clock: the device's local time, through the installed clock.
     static DateTime Now() { return Clock::Current().Now(); }
 
+    std::shared_ptr<DailyRewardData> dailyReward;
+    std::shared_ptr<LuckySpinData> luckySpin;
+    std::shared_ptr<BalloonData> balloon;
+    std::shared_ptr<FlyingRewardData> flyingReward;
+    std::shared_ptr<SettingsData> settings;
+    std::shared_ptr<EventData> eventData;
+    std::vector<MedalData> medals;
+    int version = 1;
+    int tutorial = 0;
+    int tutorialMax = 0;
+    int tutorialEventIndex = 0;
+    std::int64_t coin = 0;
+    std::string location;  // empty means the first location of the world map
     std::vector<LocationData> locations;
+    std::shared_ptr<LevelData> level;
 
+    // Storage. Load reads the profile under "data"; a profile that does not parse is kept under a backup
+    // key and a new one is made, so nothing the player had is ever lost.
+    static void Load();
+    static void Save();
+    static void CheckAndSaveData();
+    static void GenerateNewData();
+    // The profile document of `text`, read with the real reader; throws JsonError naming the field.
+    static std::shared_ptr<GameData> ParseDocument(std::string_view text);
+    std::string ToDocument() const;
+    // Gives every missing sub-record a new one, and repairs what would break the game every frame.
+    void Init();
+
+    // Coins.
+    bool CheckEnoughCoin(std::int64_t cost) const { return coin >= cost; }
+    bool CheckAndSpendCoin(std::int64_t cost);
+    void AddCoin(std::int64_t add);
+
+    // Locations.
+    const LocationData* GetLocationByName(const std::string& name) const;
+    std::string GetCurrentFactoryName();
     // The map of the newest location owned; empty when the player owns none.
     std::string GetLastFactoryName() const;
     std::string GetLastLocationName() const;
+    bool UnlockLocation(const std::string& name, bool locking);
+    void UnlockNextLocation();
+    void CheckUnlockNextLocation();
+    bool HasUnlockableLocation() const;
+
+    // Tutorial.
+    bool IncreaseTutIndex(bool subStep);
+
+    template <class Io>
+    void Fields(Io& io) {
+        io("dailyReward", dailyReward);
+        io("luckySpin", luckySpin);
+        io("balloon", balloon);
+        io("flyingReward", flyingReward);
+        io("settings", settings);
+        io("eventData", eventData);
+        io("medals", medals);
+        io("version", version);
+        io("tutorial", tutorial);
+        io("tutorialMax", tutorialMax);
+        io("tutorialEventIndex", tutorialEventIndex);
+        io("coin", coin);
+        io("location", location);
+        io("locations", locations);
+        io("level", level);
+    }
 };
 
 }  // namespace thornvale

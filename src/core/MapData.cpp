@@ -4,15 +4,72 @@
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
+#include "core/SaveDocuments.h"
+#include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
 #include "town/TownData.h"
 
 namespace thornvale {
+namespace {
+
+constexpr float kSearchRange = 1000.0f;
+
+}  // namespace
 
 std::shared_ptr<MapData> MapData::current;
 bool MapData::modified = false;
 RecordList MapData::listData;
 
 MapData::MapData() : lastUpdateTime(GameData::Now()) {}
+
+// ---- storage ----
+
+std::shared_ptr<MapData> MapData::ParseDocument(std::string_view text) {
+    auto map = std::make_shared<MapData>();
+    ReadJsonValue(ParseJsonText(text, "map"), *map, "map");
+    return map;
+}
+
+std::string MapData::ToDocument() const { return ToJsonText(*this); }
+
+std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
+    listData.Clear();
+    const std::string key = GetDBKey(name);
+    const auto store = Preferences::Current();
+    const std::optional<std::string> text = store ? store->GetString(key) : std::nullopt;
+    std::shared_ptr<MapData> map;
+    if (text && !text->empty()) {
+        try {
+            map = ParseDocument(*text);
+        } catch (const JsonError& e) {
+            SaveDocuments::KeepUnreadable(*store, key, *text, e.what());
+        }
+    }
+    if (!map || map->finished) return CreateNewData(name);
+    current = map;
+    return map;
+}
+
+void MapData::SaveData(MapData& instance) {
+    instance.isOffline = true;
+    if (const auto store = Preferences::Current()) store->SetString(GetDBKey(instance.name), instance.ToDocument());
+}
+
+std::shared_ptr<MapData> MapData::CreateNewData(const std::string& name) {
+    auto map = std::make_shared<MapData>();
+    current = map;
+    const DateTime now = GameData::Now();
+    map->name = name;
+    map->crTime = now;
+    map->dayClock = std::make_shared<BaseData>();
+    map->dayClock->startTime = now;
+    map->dayClock->nextUpdateDate = now.AddMinutes(ConfigsManager::town ? ConfigsManager::town->dayInGameMin : 0);
+    map->towns.clear();
+    map->UnlockTown(now);
+    return map;
+}
+
+// ---- the tick ----
 
 double MapData::ProcessFactoryData(DateTime timeNow, bool /*init: the tick behaves the same*/) {
     const double maxHours = ConfigsManager::commonConfig ? ConfigsManager::commonConfig->offline.maxTimeHour2 : 0;
@@ -50,7 +107,16 @@ void MapData::AddAllUpdateTime(double hours) {
 }
 
 void MapData::InitAutoUpdateEvent(int index) {
-    towns.at(static_cast<std::size_t>(index))->InitUpdateActions();
+    const auto& town = towns.at(static_cast<std::size_t>(index));
+    for (const auto& unit : town->units)
+        if (unit) unit->InitUpdateAction();
+    for (const auto& building : town->buildings) {
+        if (!building) continue;
+        if (building->customerSpawner) building->customerSpawner->InitUpdateAction();
+        if (building->combatantSpawner) building->combatantSpawner->InitUpdateAction();
+        for (const auto& upgrade : building->upgrades)
+            if (upgrade) upgrade->InitUpdateAction(building);
+    }
 }
 
 void MapData::InitNewDayClockEvent() {
@@ -62,6 +128,7 @@ void MapData::InitNewDayClockEvent() {
 void MapData::InitAutoUpdateEvents() {
     for (std::size_t i = 0; i < towns.size(); ++i) InitAutoUpdateEvent(static_cast<int>(i));
     InitNewDayClockEvent();
+    if (offerElixir) offerElixir->InitUpdateAction();
 }
 
 float MapData::GetDays() const {
@@ -92,6 +159,112 @@ void MapData::StepDayClock() {
         if (dayTime == DayTime::Day) town->OnNewDay();
         else town->OnNewNight();
     }
+}
+
+// ---- money ----
+
+bool MapData::CheckAndSpendMoney(const Money& cost) {
+    if (!(money >= cost)) return false;
+    money = money - cost;
+    modified = true;
+    return true;
+}
+
+void MapData::AddMoney(const Money& add, const std::string& /*source: for the record only*/) {
+    if (add <= 0) return;
+    money = money + add;
+    modified = true;
+}
+
+// ---- towns ----
+
+void MapData::UnlockTown(DateTime /*unlockTime*/) {
+    const int index = static_cast<int>(towns.size());
+    auto town = std::make_shared<TownData>();
+    towns.push_back(town);
+    town->index = index;
+    if (const auto& config = ConfigsManager::town) {
+        town->foeLevels = config->enemyFoeStartStatus;
+        town->offerElixirRates.assign(town->foeLevels.size(), 0.0);
+        // A copy: the town's stock changes, the configuration must not.
+        town->resources = config->startResources;
+    }
+    town->buildings.clear();
+    const auto& slots = ConfigsManager::buildingSlots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && slots[i]->unlocked) town->UnlockBuilding(static_cast<int>(i), true);
+    InitAutoUpdateEvent(index);
+    modified = true;
+}
+
+std::shared_ptr<TownData> MapData::GetWorkshopByIndex(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= towns.size()) return nullptr;
+    return towns[static_cast<std::size_t>(index)];
+}
+
+// ---- searches ----
+
+Vector3 MapData::GetNearestOutMapPoint(Vector3 point) const {
+    Vector3 best;
+    float bestDistance = kSearchRange;
+    for (const auto& candidate : outMapPoints) {
+        const float d = Vector3::Distance(candidate, point);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+std::shared_ptr<BuildingData> MapData::FindNearestBuilding(const std::vector<std::shared_ptr<BuildingData>>& buildings,
+                                                           Vector3 from) {
+    std::shared_ptr<BuildingData> best;
+    float bestDistance = kSearchRange;
+    for (const auto& building : buildings) {
+        if (!building) continue;
+        const float d = Vector3::Distance(building->position(), from);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = building;
+        }
+    }
+    return best;
+}
+
+int MapData::GetNearestFightingArea(Vector3 pos) const {
+    const auto town = TownData::Current();
+    const auto& positions = ConfigsManager::fightingAreaPos;
+    int best = 0;
+    float bestDistance = kSearchRange;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        if (town && town->GetFightingAreaById(id)) continue;
+        const float d = Vector3::Distance(positions[i], pos);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = id;
+        }
+    }
+    return best;
+}
+
+bool MapData::IsShowInterstinialAds() const {
+    const auto& world = ConfigsManager::worldMap.locations;
+    const bool firstMap = !world.empty() && world.front() && world.front()->factory == name;
+    if (!firstMap) return true;
+    const int needed = ConfigsManager::commonConfig ? ConfigsManager::commonConfig->ads.workshopCount : 0;
+    return static_cast<int>(towns.size()) >= needed;
+}
+
+void MapData::CreateElixirOffer() {
+    if (offerElixir) offerElixir->removed = true;
+    auto offer = std::make_shared<ElixirOfferData>();
+    const DateTime now = GameData::Now();
+    offer->startTime = now;
+    offer->nextUpdateDate = now.AddMinutes(ConfigsManager::town ? ConfigsManager::town->offerShowDelayMins : 0);
+    offerElixir = offer;
+    offer->InitUpdateAction();
 }
 
 }  // namespace thornvale

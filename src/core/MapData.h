@@ -1,15 +1,25 @@
 #pragma once
-// The state of the map being played: its towns, its timed records and the day clock that drives them.
+// The state of the map being played: its money, its towns, its timed records and the day clock that
+// drives them, and the geometry its scene supplies.
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/BaseData.h"
 #include "core/DayTime.h"
+#include "core/ElixirOfferData.h"
+#include "core/Money.h"
 #include "core/RecordList.h"
+#include "core/ResourceData.h"
+#include "core/Vector3.h"
+#include "paths/PathData.h"
+#include "platform/Event.h"
 
 namespace thornvale {
 
+class BuildingData;
 class TownData;
 
 class MapData {
@@ -19,21 +29,42 @@ public:
     static bool modified;
 
     std::string name;
+    bool finished = false;  // the map was lost; its next load starts a new one
+    Money money;
+    std::optional<ResourceData> resouces;  // never set; kept so documents keep their shape
     std::shared_ptr<BaseData> dayClock = std::make_shared<BaseData>();
+    std::shared_ptr<ElixirOfferData> offerElixir;
     std::vector<std::shared_ptr<TownData>> towns;
     bool isOffline = false;
     DateTime lastUpdateTime;
     DateTime crTime;
     DayTime dayTime = DayTime::Day;
     bool lockDay = false;
+    PathData path;       // walking graph, set from the scene after each load
+    PathData blockPath;  // obstacle outlines, set from the scene after each load
+    std::vector<Vector3> outMapPoints;
+
+    // Raised with the offered share when the elixir offer comes round; the shell opens its popup.
+    Event<float> OnElixirOffered;
 
     MapData();
 
     // The records the tick runs: one list for the process, emptied whenever a map is loaded.
     static RecordList& Records() { return listData; }
-
     // Enters `data` into the record list unless it is already there; answers whether it was entered.
     static bool AddData(const std::shared_ptr<BaseData>& data) { return listData.Add(data); }
+
+    // Storage.
+    static std::string GetDBKey(const std::string& name) { return "factory_data_" + name; }
+    // Empties the record list and makes the stored map current, or a new one when there is none, it is
+    // lost, or it cannot be read (its text is then kept under a backup key).
+    static std::shared_ptr<MapData> LoadData(const std::string& name);
+    // Marks the map offline and writes it.
+    static void SaveData(MapData& instance);
+    static std::shared_ptr<MapData> CreateNewData(const std::string& name);
+    // A map document read with the real reader, without making it current or touching the record list.
+    static std::shared_ptr<MapData> ParseDocument(std::string_view text);
+    std::string ToDocument() const;
 
     // The main tick, run once per frame. Answers the offline hours to reward, or 0.
     double ProcessFactoryData(DateTime timeNow, bool init);
@@ -47,6 +78,45 @@ public:
 
     // The player-level timer, fed by ordinary ticks while this map is the newest location owned.
     void UpdateLevel(double addTimeSec);
+
+    // Money.
+    bool CheckEnoughMoney(const Money& cost) const { return money >= cost; }
+    bool CheckAndSpendMoney(const Money& cost);
+    void AddMoney(const Money& add, const std::string& source);
+
+    // Towns.
+    void UnlockTown(DateTime unlockTime);
+    std::shared_ptr<TownData> GetWorkshopByIndex(int index) const;
+
+    // Searches, within a distance of 1000.
+    Vector3 GetNearestOutMapPoint(Vector3 point) const;
+    static std::shared_ptr<BuildingData> FindNearestBuilding(const std::vector<std::shared_ptr<BuildingData>>& buildings,
+                                                             Vector3 from);
+    int GetNearestFightingArea(Vector3 pos) const;
+
+    bool IsShowInterstinialAds() const;
+
+    // Replaces the elixir offer by a new one; the old record is retired so it stops firing.
+    void CreateElixirOffer();
+
+    template <class Io>
+    void Fields(Io& io) {
+        io("name", name);
+        io("finished", finished);
+        io("money", money);
+        io("resouces", resouces);
+        io("dayClock", dayClock);
+        io("offerElixir", offerElixir);
+        io("towns", towns);
+        io("isOffline", isOffline);
+        io("lastUpdateTime", lastUpdateTime);
+        io("crTime", crTime);
+        io("dayTime", dayTime);
+        io("lockDay", lockDay);
+        io("path", path);
+        io("blockPath", blockPath);
+        io("outMapPoints", outMapPoints);
+    }
 
 private:
     void StepDayClock();

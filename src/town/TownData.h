@@ -59,6 +59,11 @@ class TownData : public BaseData {
     // The first town of the current map, or nothing when no map is loaded.
     static std::shared_ptr<TownData> Current();
 
+    // Starts (or, ignoring the cost, completes at once) the building of a slot.
+    void UnlockBuilding(int buildingIndex, bool ignoreCost);
+    // The fighting area with that id, or nothing.
+    std::shared_ptr<FightingAreaData> GetFightingAreaById(int id) const;
+
     void OnNewDay() override {}
     void OnNewNight() override {}
 

@@ -11,6 +11,7 @@
 #include "combat/CombatantSpawnerData.h"
 #include "core/DateTime.h"
 #include "core/DayTime.h"
+#include "core/Vector3.h"
 #include "core/OrderedMap.h"
 #include "core/ResourceData.h"
 #include "paths/SimplePath.h"
@@ -73,6 +74,11 @@ class BuildingData {
     // For views; attached at run time, never saved.
     Event<const std::string&> OnItemUpgraded;
     Event<> OnRemoved;
+
+    // Where the building stands: its slot's position, or the origin when the slot is unknown.
+    Vector3 position() const;
+    // True while a construction record is running.
+    bool IsInBuilding() const;
 
     template <class Io>
     void Fields(Io& io) {

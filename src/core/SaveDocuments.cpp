@@ -1,0 +1,47 @@
+#include "core/SaveDocuments.h"
+
+#include <cstdio>
+
+#include "core/GameData.h"
+#include "core/MapData.h"
+#include "platform/DebugLog.h"
+
+namespace thornvale {
+
+DocumentKind SaveDocuments::KindOfKey(const std::string& key) {
+    if (key.find('.') != std::string::npos) return DocumentKind::Backup;
+    if (key == kProfileKey) return DocumentKind::Profile;
+    if (key.starts_with(kMapKeyPrefix) && key.size() > std::string_view(kMapKeyPrefix).size()) return DocumentKind::Map;
+    return DocumentKind::Unknown;
+}
+
+std::string SaveDocuments::BackupKey(const std::string& key, std::string_view reason, DateTime now) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
+                  now.Minute(), now.Second());
+    return key + "." + std::string(reason) + "-" + stamp;
+}
+
+std::optional<std::string> SaveDocuments::Problem(const std::string& key, std::string_view text) {
+    try {
+        switch (KindOfKey(key)) {
+            case DocumentKind::Profile: GameData::ParseDocument(text); return std::nullopt;
+            case DocumentKind::Map: MapData::ParseDocument(text); return std::nullopt;
+            case DocumentKind::Backup: return std::nullopt;
+            case DocumentKind::Unknown: return "not a key the game uses";
+        }
+    } catch (const JsonError& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
+void SaveDocuments::KeepUnreadable(PreferenceStore& store, const std::string& key, const std::string& text,
+                                   std::string_view problem) {
+    const std::string backup = BackupKey(key, "unreadable", GameData::Now());
+    store.SetString(backup, text);
+    DebugLog::LogError("the document under '" + key + "' could not be read (" + std::string(problem) +
+                       "); its text is kept under '" + backup + "' and a new one is started");
+}
+
+}  // namespace thornvale
