@@ -40,4 +40,6 @@ bool LevelData::CanUpgradeLevel() const {
     return level < GetLevelMax() && exp >= Config().GetExpMaxAtLevel(level);
 }
 
+void LevelData::UpLevel() {}
+
 }  // namespace thornvale

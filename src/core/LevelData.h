@@ -18,6 +18,8 @@ public:
     // The cap for the locations the loaded profile owns.
     int GetLevelMax() const;
     bool CanUpgradeLevel() const;
+    // Raises the level by one when the experience and the cap allow it.
+    void UpLevel();
     bool HasReward() const { return rewared < level; }
 
     template <class Io>

@@ -136,8 +136,6 @@ float MapData::GetDays() const {
     return static_cast<float>(town ? town->day : 0) + dayClock->GetCurrentProgress(GameData::Now());
 }
 
-void MapData::UpdateLevel(double /*addTimeSec*/) {}
-
 void MapData::StepDayClock() {
     if (lockDay) return;
     const auto town = TownData::Current();

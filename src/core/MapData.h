@@ -78,6 +78,8 @@ public:
 
     // The player-level timer, fed by ordinary ticks while this map is the newest location owned.
     void UpdateLevel(double addTimeSec);
+    // Pays the pending level-up reward of the first uncollected level; nothing when none is pending.
+    void ReceiveLevelUpReward(bool withAds);
 
     // Money.
     bool CheckEnoughMoney(const Money& cost) const { return money >= cost; }

@@ -16,6 +16,9 @@ class BuffData : public BaseData {
     BuffData() = default;
     explicit BuffData(BuffType type_) : type(type_) {}
 
+    // Running until its nextUpdateDate, by the game clock.
+    bool IsActived() const;
+
     template <class Io>
     void Fields(Io& io) {
         BaseData::Fields(io);

@@ -11,8 +11,11 @@
 #include "core/Money.h"
 #include "core/OrderedMap.h"
 #include "core/ResourceData.h"
+#include "core/Vector3.h"
 #include "platform/Event.h"
 #include "platform/Json.h"
+#include "platform/Random.h"
+#include "town/BuffConfig.h"
 #include "town/BuffData.h"
 #include "town/QuestData.h"
 #include "units/BuildingData.h"
@@ -56,16 +59,97 @@ class TownData : public BaseData {
     Event<int> OnEnemyFoeStatusChanged;  // enemy town id
     Event<> OnGameLosed;
 
+    TownData() = default;
+
     // The first town of the current map, or nothing when no map is loaded.
     static std::shared_ptr<TownData> Current();
 
-    // Starts (or, ignoring the cost, completes at once) the building of a slot.
-    void UnlockBuilding(int buildingIndex, bool ignoreCost);
-    // The fighting area with that id, or nothing.
-    std::shared_ptr<FightingAreaData> GetFightingAreaById(int id) const;
+    // Day and night, called by the day clock after every record's own hook.
+    void OnNewDay() override;
+    void OnNewNight() override;
+    // Sends home the units queued at buildings that are closed in the current phase.
+    void OnWorkingDayTimeChanged();
 
-    void OnNewDay() override {}
-    void OnNewNight() override {}
+    // Resources.
+    void AddResource(const ResourceData& delta);
+    bool CheckEnoughResource(const ResourceData& res) const;
+    void CheckX2ResourcesFromBuff(ResourceData& res) const;
+    ResourceData GetTotalResourcePerHour() const;
+    ResourceData GetOneTypeResourcePerHour(Random& random) const;
+    ResourceData GetOfflineResources(double offlineHour) const;
+    ResourceData GetHidenTreasureResources() const;
+    void ReceiveHidenTreasureResource();
+
+    // Enemy towns.
+    void UpdateFoeStatus(int townId);
+    bool CheckFoeStatus(int townId, int type) const;
+    std::vector<std::shared_ptr<UnitData>> GetListWarriorNotEnoughResources(int townId) const;
+
+    // Buildings.
+    void UnlockBuilding(int buildingIndex, bool ignoreCost);
+    void FinishUnlockBuilding(const std::shared_ptr<BuildingData>& building);
+    void ApplyUnlockBuilding(const std::shared_ptr<BuildingData>& building);
+    void UpgradeBuildingItem(const std::shared_ptr<BuildingData>& building, const std::string& item);
+    void FinishBuildingItem(const std::shared_ptr<BuildingData>& building, const std::string& item);
+    void ResearchItem(const std::string& item);
+    int GetResearchLevel(const std::string& research) const;
+    bool CheckRequireResearch(const OrderedMap<int>& config) const;
+
+    // Units.
+    void HireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building);
+    void FinishHireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building);
+    std::shared_ptr<UnitData> AddUnit(const std::string& name, int building, int level, Vector3 position,
+                                      bool merged);
+    void RemoveUnit(const std::shared_ptr<UnitData>& unit);
+    void NoticeUnitRemoved(const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason);
+    void OnUnitDied(int unitId);
+    int GetUnitMaxLevel(const std::string& unit, int townId = 0) const;
+    void SetUnitLevel(const std::string& unit, int level);
+
+    // Look-ups: the first match in list order, or nothing.
+    std::shared_ptr<BuildingData> GetBuildingBySlot(int slot) const;
+    std::shared_ptr<BuildingData> GetBuildingHome() const;
+    std::shared_ptr<BuildingData> GetBuildingMarket() const;
+    std::shared_ptr<BuildingData> GetBuildingByName(const std::string& name, int townId) const;
+    int CountBuilding(const std::string& name, int townId) const;
+    std::shared_ptr<UnitData> GetUnitById(int farmerId) const;
+    std::shared_ptr<UnitData> GetUnitByName(const std::string& name) const;
+    std::vector<std::shared_ptr<UnitData>> GetUnitsByName(const std::string& name, int townId) const;
+    int CountWarriors(int townId) const;
+    int CountWorkers(int townId) const;
+    std::vector<std::shared_ptr<UnitData>> GetListCombatantUnits(int townId) const;
+    std::vector<std::shared_ptr<UnitData>> GetListStaffUnits(int townId) const;
+    std::shared_ptr<FightingAreaData> GetFightingAreaById(int id) const;
+    int CountFightingArea() const { return static_cast<int>(fightingAreas.size()); }
+
+    // Buffs and research bonuses.
+    std::shared_ptr<BuffData> GetBuff(BuffType type) const;
+    bool IsBuffActived(BuffType type) const;
+    std::shared_ptr<BuffData> AddBuff(BuffType type, int duration);
+    std::shared_ptr<BuffData> AddBuff(const BuffConfig& buffConfig);
+    int GetBonusElixirPercent(int townId) const;
+    int GetBonusAttackPercent(int townId) const;
+    int GetBonusPointPercent(int townId) const;
+    int GetBonusHPRegenPercent(int townId) const;
+
+    // Placement and fight set-up.
+    int GetFreeWorkingSlot(const BuildingData& building) const;
+    std::shared_ptr<BuildingData> GetStressChargeBuilding(const UnitData& farmer) const;
+    void RemoveWaitingUnitFromBuilding(BuildingData& chargeBuilding, int farmer);
+    std::shared_ptr<BuildingData> GetBuildingDropTarget(const UnitData& farmer) const;
+    bool ContainUnitCanMergeWith(int& u1, int& u2) const;
+    std::shared_ptr<UnitData> FindUnitCanMergeWithUnit(const UnitData& unit) const;
+    void SetUpMerge(const std::shared_ptr<UnitData>& unit1, const std::shared_ptr<UnitData>& unit2);
+    bool CheckCanOpenFightWith(const UnitData& target) const;
+    void SetupFighting(const std::shared_ptr<UnitData>& fromUnit, const std::shared_ptr<UnitData>& targetUnit,
+                       bool isManual);
+    std::shared_ptr<FightingAreaData> AddFightingArea(Vector3 position, Vector3 dir);
+    void RemoveFightingArea(const std::shared_ptr<FightingAreaData>& area);
+
+    // Quest progress hooks; the quest book arrives later.
+    void CheckUnlockBuildingQuest(const std::string& name);
+    void CheckUpgradeBuildingQuest(const std::string& item);
+    void CheckHireUnitQuest(const UnitData& unit);
 
     template <class Io>
     void Fields(Io& io) {

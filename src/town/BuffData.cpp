@@ -1,0 +1,7 @@
+#include "town/BuffData.h"
+
+namespace thornvale {
+
+bool BuffData::IsActived() const { return false; }
+
+}  // namespace thornvale
