@@ -10,6 +10,7 @@
 namespace thornvale {
 
 class BuildingData;
+class UnitData;
 
 class CombatantSpawnerData : public BaseData {
   public:
@@ -24,6 +25,11 @@ class CombatantSpawnerData : public BaseData {
     void InitUpdateAction();
     // One automatic spawn. It arrives with the spawner rules.
     void Update() {}
+
+    // The neighbour's answers to its units' life events. They arrive with the spawner rules.
+    void OnUnitIdle(UnitData& /*unit*/) {}
+    void OnUnitFinishJob(UnitData& /*unit*/) {}
+    void OnUnitFinishFight(UnitData& /*unit*/) {}
 
     template <class Io>
     void Fields(Io& io) {

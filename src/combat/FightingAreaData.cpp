@@ -1,5 +1,7 @@
 #include "combat/FightingAreaData.h"
 
+#include <string>
+
 #include "core/ConfigsManager.h"
 
 namespace thornvale {
@@ -11,5 +13,17 @@ FightingAreaData::FightingAreaData(int id_, Vector3 pos, Vector3 dir)
     const float spacing = ConfigsManager::combat ? ConfigsManager::combat->fightingAreaSize.z : 0;
     if (length > 0) position = pos + dir / length * (spacing / 2);
 }
+
+}  // namespace thornvale
+
+namespace thornvale {
+
+int FightingAreaData::GetUnitSlot(int unitId) const {
+    for (const auto& [key, seated] : units)
+        if (seated == unitId) return std::stoi(key);
+    return -1;
+}
+
+void FightingAreaData::OnUnitLeaveArea(UnitData& /*unit*/) {}
 
 }  // namespace thornvale

@@ -7,6 +7,8 @@
 
 namespace thornvale {
 
+class UnitData;
+
 class FightingAreaData {
   public:
     static constexpr int unitPerTeam = 3;
@@ -19,6 +21,14 @@ class FightingAreaData {
     FightingAreaData() = default;
     // Stands half a place spacing (CombatConfig::fightingAreaSize.z / 2) from `pos` along `dir`.
     FightingAreaData(int id_, Vector3 pos, Vector3 dir);
+
+    // The fight itself arrives with the fighting-area rules; until then a seated unit waits and nobody
+    // is ever ready to fight.
+    Vector3 GetSeatPosition(int /*slot*/) const { return position; }
+    int GetUnitSlot(int unitId) const;
+    bool HasReadyOpponent(const UnitData& /*unit*/) const { return false; }
+    void RunFightTurn(UnitData& /*unit*/) {}
+    void OnUnitLeaveArea(UnitData& unit);
 
     template <class Io>
     void Fields(Io& io) {

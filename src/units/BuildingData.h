@@ -17,10 +17,17 @@
 #include "paths/SimplePath.h"
 #include "platform/Event.h"
 #include "platform/Json.h"
+#include "town/StressData.h"
 #include "units/BuildingUpgradeData.h"
 #include "units/CustomerSpawnerData.h"
 
 namespace thornvale {
+
+class BuildingConfig;
+class BuildingItemConfig;
+class BuildingSlotConfig;
+class TownData;
+class UnitData;
 
 // What each working slot paid in for the cycle now running, keyed by the slot number in decimal.
 class BuildingSlotResourcesData {
@@ -41,7 +48,8 @@ class BuildingSlotResourcesData {
     OrderedMap<ResourceData> slots_;
 };
 
-class BuildingData {
+// Held by shared_ptr: its timed records keep a weak link back to it.
+class BuildingData : public std::enable_shared_from_this<BuildingData> {
   public:
     // Spacing of the waiting places along the waiting line.
     static constexpr float WAIT_DISTANCE = 0.2f;
@@ -79,6 +87,70 @@ class BuildingData {
     Vector3 position() const;
     // True while a construction record is running.
     bool IsInBuilding() const;
+
+    // Look-ups. Null when the configuration or slot is unknown.
+    std::shared_ptr<BuildingConfig> GetConfig() const;
+    std::shared_ptr<BuildingSlotConfig> GetSlotConfig() const;
+    const BuildingItemConfig* GetItemConfig(const std::string& item) const;
+    int GetUpradeItemLevel(const std::string& item) const;
+    bool IsOpenning() const;
+    bool HasWaitSlot(bool checkDay) const;
+    std::int64_t GetWaitingSlotMax() const;
+    int GetNumWorkingSlot() const;
+    int GetNumFreeWorkingSlot() const;
+    bool IsChargingStressBuilding() const;
+    bool IsElixirMine() const;
+    bool IsFarm() const;
+    bool IsResourcesBuilding() const;
+    bool HasWorkingResources() const;
+    bool HasPickupItemPath() const;
+
+    // Cycle formulas; `unit` may be null for the per-building figure.
+    double GetWorkTime(const UnitData* unit) const;
+    ResourceData GetWorkingResources(const UnitData* unit) const;
+    std::optional<ResourceData> GetWorkingCost(const UnitData* unit) const;
+    StressData GetWorkingStress(const UnitData* unit) const;
+    ResourceData GetWorkingResourcesPerH(const UnitData* unit) const;
+    ResourceData GetTotalWorkingResources() const;
+    float GetPrice() const;
+    double GetUnitWaitTimeForWorking(const UnitData* unit) const;
+
+    // Item upgrades.
+    std::optional<ResourceData> GetUpgradeItemCost(const std::string& item) const;
+    std::int64_t GetUpgradeItemTime(const std::string& item) const;
+    bool IsItemAvailableToUnlock(const std::string& item) const;
+    std::shared_ptr<BuildingUpgradeData> GetUpgradingItem(const std::string& item, int level = -1) const;
+
+    // Geometry.
+    Vector3 GetWaitingStartPoint() const;
+    const SimplePath* GetWaitSimplePath();
+    float GetDistanceInWaitingPath(int slot);
+    std::vector<Vector3> GetWaitingPath(int slot, float crDistanceInPath);
+    Vector3 GetWorkingPosition(int slot) const;
+    Vector3 GetOccupyingPosition(int slot) const;
+    const SimplePath* GetPickItemPath(int slot) const;
+    const SimplePath* GetWorkingPath(int slot) const;
+    const SimplePath* GetMoveOutPath(int slot) const;
+
+    // Occupation.
+    int GetOccupiableSlot() const;
+    bool IsSlotInOccupying(int slot) const;
+
+    // Timed records.
+    void BeginBuild(double seconds);
+    void FinishBuild();
+    void BeginUpgradeItem(const std::string& item);
+    void FinishUpgradeItem(const std::string& item);
+    void BeginHireUnit(const std::string& unit, int level);
+    void FinishHireItem(const std::string& unit, int level);
+
+    // Changes.
+    void UpgradeItem(const std::string& item);
+    static void IncreaseBuildingStaff(BuildingData& building, const BuildingItemConfig& config, int crLevel);
+    void BeginWorking(const UnitData& unit, int slot);
+    void FinishWorking(TownData& town, UnitData& unit);
+    void AddOwnerUnits(const UnitData& unit);
+    void OnUnitLeaveBuilding(const UnitData& unit);
 
     template <class Io>
     void Fields(Io& io) {

@@ -2,7 +2,9 @@
 // One person in the town: a worker, a warrior, a visiting customer or an enemy. A unit does one thing
 // at a time, named by its status; between its timed steps its position is its path sampled at the
 // elapsed fraction of the current status.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@
 #include "town/StressData.h"
 
 namespace thornvale {
+
+class BuildingData;
+class FightingAreaData;
+class TownData;
+class UnitConfig;
 
 class UnitData : public BaseData {
   public:
@@ -98,10 +105,82 @@ class UnitData : public BaseData {
     // A new unit with every need full.
     UnitData(int id_, std::string name_, int townId_, int level_);
 
+    UnitData(const UnitData& other);
+    UnitData& operator=(const UnitData& other);
+    ~UnitData() override;
+
     // Enters the unit into the map's record list; the step is installed only on the first entry.
     void InitUpdateAction();
-    // The unit's timed step. The status machine arrives with the unit life cycle.
-    void Update() {}
+    // The unit's timed step: runs the status machine.
+    void Update();
+
+    std::shared_ptr<UnitConfig> config() const;
+    void InitCombatData(int level);
+
+    // Status changes.
+    void SetStatusIdle();
+    void SetStatusWorking(const std::shared_ptr<BuildingData>& building, int slot);
+    void SetStatusInBuilding(const std::shared_ptr<BuildingData>& building, int workingSlot);
+    void SetStatusGoPickItem(const std::shared_ptr<BuildingData>& building);
+    void SetStatusPickingItem();
+    void SetStatusMoveToWorkingSlot(const std::shared_ptr<BuildingData>& building, int workingSlot);
+    void SetStatusMoveToBuilding(const std::shared_ptr<BuildingData>& building);
+    void SetStatusFinishWorking();
+    void SetStatusMoveOutBuilding(const std::shared_ptr<BuildingData>& building);
+    void SetStatusGoDrop();
+    void SetStatusGoHome();
+    void MoveToWaitingSlot(const std::shared_ptr<BuildingData>& building, int waitingSlot);
+    void SetStatusMoveToFightingArea(const std::shared_ptr<FightingAreaData>& area);
+    void SetStatusWaitToFight();
+    void SetStatusPrepareFight();
+    void SetStatusFighting();
+    void SetStatusFightCooldown(bool meleeCooldown);
+    void SetGoToMerge(const std::shared_ptr<UnitData>& other);
+    void SetMerging();
+    void SetGoToOccupy(const std::shared_ptr<BuildingData>& building, int place);
+    void GoOutMap(LeaveTownReason reason, int townId_ = 0);
+    void LeaveBuilding();
+    void LeaveFightingArea();
+    void CacheLastTask();
+    void ContinueLastTask();
+    bool CheckChargeStress();
+    void FinishCurrentAction();
+
+    // Movement and position.
+    void MoveTo(DateTime crTime, const std::vector<Vector3>& points, float speedScale);
+    void MoveTo(Vector3 fromPos, Vector3 toPos, bool usePathFinding, float speed);
+    void MoveTo(Vector3 fromPos, Vector3 toPos, float speedScale);
+    void SetPosition(Vector3 pos);
+    Vector3 GetCurrentPosition(DateTime crTime) const;
+    void UpdatePosition(DateTime crTime);
+    float GetMoveSpeed() const;
+
+    // Stress and contacts.
+    void AddStress(const StressData& delta);
+    void ReduceStress(const StressData& delta);
+    bool IsEmptyStress() const;
+    bool IsLowStress() const;
+    int GetStressOverallLevel() const;
+    std::optional<StressData> GetStressPerDay() const;
+    ResourceData GetResourcesPerDay() const;
+    void UpdateContactingUnits(const std::vector<int>& ids);
+    void OnContactOtherUnit(int otherId);
+    void OnNewDay() override;
+
+    // Queries.
+    bool IsWarrior() const;
+    bool IsMelee() const;
+    bool IsInFighting() const;
+    bool IsInMerging() const;
+    bool IsLeavedTown() const;
+    bool IsLastStatusOccupying() const;
+    bool IsMaxLevel() const;
+    bool CanMerge() const;
+    bool CanMergeWithUnit(const UnitData& other) const;
+    bool CanFire() const;
+    bool CanBeAttacked() const;
+    bool CanAssignJob(const BuildingData& building) const;
+    WorkingStatus GetWorkingStatus() const;
 
     template <class Io>
     void Fields(Io& io) {
@@ -128,6 +207,14 @@ class UnitData : public BaseData {
         io("path", path);
         io("locked", locked);
     }
+
+  private:
+    void OnResearched(const std::string& item);
+    void UnsubscribeResearch();
+
+    // The town's research callback this unit listens to; dropped when the unit is removed.
+    std::weak_ptr<TownData> researchTown_;
+    std::uint64_t researchToken_ = 0;
 };
 
 template <>
