@@ -94,6 +94,12 @@ public:
     // Empties every table, as before the first load.
     static void Reset();
 
+    // The application's lifecycle hooks. Pause and quit write the profile and then the current map, both in
+    // one transaction of the preference store, so a crash never leaves a new profile beside an old map.
+    static void OnApplicationPause();
+    static void OnApplicationResume();
+    static void OnApplicationQuit() { OnApplicationPause(); }
+
 private:
     static ConfigsLoadResult lastLoad_;
 };

@@ -1,0 +1,105 @@
+#include "shell/SaveTool.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "support/GameFixture.h"
+
+namespace thornvale {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SaveToolTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        GameData::Load();
+        MapData::CreateNewData("pellet");
+        ConfigsManager::OnApplicationPause();
+        store->SetString("data.unreadable-20260101T000000", "{broken");
+    }
+};
+
+TEST_F(SaveToolTest, ExportThenImportIntoAnotherStoreGivesTheSameDocuments) {
+    const std::string exported = SaveTool(*store).Export();
+    MemoryPreferenceStore other;
+    other.SetString("data", "{}");
+    const auto keys = SaveTool(other).Import(exported, kStart);
+    EXPECT_EQ(keys.size(), 3u);
+    for (const auto& key : store->Keys()) EXPECT_EQ(other.GetString(key), store->GetString(key)) << key;
+    EXPECT_EQ(other.GetString("data.before-import-20260314T090000"), "{}");  // what it replaced
+}
+
+TEST_F(SaveToolTest, ImportWritesNothingUnlessEveryDocumentIsValid) {
+    Json file = ParseJsonText(SaveTool(*store).Export(), "export");
+    file["documents"]["factory_data_pellet"]["towns"][0]["day"] = "soon";
+    MemoryPreferenceStore other;
+    try {
+        SaveTool(other).Import(file.dump(), kStart);
+        FAIL() << "an invalid document was imported";
+    } catch (const SaveToolError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("documents.factory_data_pellet: map.towns[0].day"));
+    }
+    EXPECT_TRUE(other.Keys().empty());
+    EXPECT_THROW(SaveTool(other).Import(R"({"thornvale": "save", "version": 9, "documents": {}})", kStart),
+                 SaveToolError);
+    EXPECT_THROW(SaveTool(other).Import("[]", kStart), SaveToolError);
+    EXPECT_THROW(SaveTool(other).Import(R"({"thornvale":"save","version":1,"documents":{"colour":1}})", kStart),
+                 SaveToolError);
+}
+
+TEST_F(SaveToolTest, CheckReportsEachDocumentWithItsProblem) {
+    store->SetString("factory_data_quarry", R"({"money": {"value": "many"}})");
+    const auto reports = SaveTool(*store).Check();
+    ASSERT_EQ(reports.size(), 4u);
+    for (const auto& r : reports) {
+        if (r.key == "factory_data_quarry") {
+            EXPECT_EQ(r.kind, "map");
+            EXPECT_THAT(r.problem, HasSubstr("map.money.value"));
+        } else {
+            EXPECT_EQ(r.problem, "") << r.key;
+        }
+    }
+}
+
+// The three commands of the program, on a real store in a temporary folder.
+TEST_F(SaveToolTest, CommandLine) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("thornvale-savetool-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string exe = THORNVALE_BINARY;
+    const auto run = [&](const std::string& args) {
+        return std::system((exe + " --data-dir " + dir.string() + " " + args + " > " + (dir / "out.txt").string() +
+                            " 2>&1")
+                               .c_str());
+    };
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto output = [&] { return read(dir / "out.txt"); };
+    {
+        std::ofstream(dir / "in.json") << SaveTool(*store).Export();
+    }
+    EXPECT_EQ(run("save import " + (dir / "in.json").string()), 0) << output();
+    EXPECT_EQ(run("save check"), 0) << output();
+    EXPECT_THAT(output(), HasSubstr("factory_data_pellet"));
+    EXPECT_EQ(run("save export " + (dir / "out.json").string()), 0) << output();
+    EXPECT_EQ(ParseJsonText(read(dir / "out.json"), "export")["documents"],
+              ParseJsonText(SaveTool(*store).Export(), "export")["documents"]);
+    EXPECT_NE(run("save import " + (dir / "missing.json").string()), 0);
+    EXPECT_THAT(output(), HasSubstr("cannot read"));
+    EXPECT_NE(run("save frobnicate"), 0);
+    EXPECT_THAT(output(), HasSubstr("unknown command"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace thornvale
