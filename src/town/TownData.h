@@ -173,6 +173,9 @@ class TownData : public BaseData {
     }
 
   private:
+    // Most town rules read the first town of the map; a town outside a loaded map stands for itself.
+    const TownData& CurrentOr() const;
+
     int fightCount = 0;  // fights the player ordered since the town was loaded; not saved
 };
 

@@ -1,45 +1,282 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "core/MapData.h"
+#include "meta/AnalyticsManager.h"
 #include "town/TownData.h"
 
 namespace thornvale {
 
-void TownData::UnlockBuilding(int /*buildingIndex*/, bool /*ignoreCost*/) {}
-void TownData::FinishUnlockBuilding(const std::shared_ptr<BuildingData>& /*building*/) {}
-void TownData::ApplyUnlockBuilding(const std::shared_ptr<BuildingData>& /*building*/) {}
-void TownData::UpgradeBuildingItem(const std::shared_ptr<BuildingData>& /*building*/, const std::string& /*item*/) {}
-void TownData::FinishBuildingItem(const std::shared_ptr<BuildingData>& /*building*/, const std::string& /*item*/) {}
-void TownData::ResearchItem(const std::string& /*item*/) {}
-int TownData::GetResearchLevel(const std::string& /*research*/) const { return 0; }
-bool TownData::CheckRequireResearch(const OrderedMap<int>& /*config*/) const { return true; }
+namespace {
 
-void TownData::HireUnit(const std::string& /*unit*/, int /*level*/, const std::shared_ptr<BuildingData>& /*building*/) {}
-void TownData::FinishHireUnit(const std::string& /*unit*/, int /*level*/,
-                              const std::shared_ptr<BuildingData>& /*building*/) {}
-std::shared_ptr<UnitData> TownData::AddUnit(const std::string& /*name*/, int /*building*/, int /*level*/,
-                                            Vector3 /*position*/, bool /*merged*/) {
+// Random events react to new buildings and unit levels once they arrive.
+void CheckRandomEventsActive() {}
+
+bool HasCombatConfig(const UnitData& unit) {
+    const auto config = ConfigsManager::GetUnitConfig(unit.name);
+    return config && config->combat;
+}
+
+DateTime MapTimeNow() { return MapData::current ? MapData::current->crTime : GameData::Now(); }
+
+}  // namespace
+
+// ---- buildings ----
+
+void TownData::UnlockBuilding(int buildingIndex, bool ignoreCost) {
+    if (GetBuildingBySlot(buildingIndex)) return;
+    const auto& slots = ConfigsManager::buildingSlots;
+    if (buildingIndex < 0 || static_cast<std::size_t>(buildingIndex) >= slots.size()) return;
+    const auto& slot = slots[static_cast<std::size_t>(buildingIndex)];
+    if (!slot) return;
+    const auto config = ConfigsManager::GetBuildingConfig(slot->name);
+    if (!config) return;
+    const int n = CurrentOr().CountBuilding(slot->name, 0);
+
+    if (!ignoreCost && config->unlockCost) {
+        const std::vector<double> none;
+        const auto& scale = ConfigsManager::town ? ConfigsManager::town->buildingUnlockCostScale : none;
+        const ResourceData cost = config->GetUnlockCost(n, scale);
+        if (!CheckEnoughResource(cost)) return;
+        AddResource(-cost);
+    }
+
+    auto building = std::make_shared<BuildingData>();
+    building->name = slot->name;
+    building->id = buildingIndex;
+    building->index = n;
+    building->townId = slot->townId;
+    buildings.push_back(building);
+    building->BeginBuild(static_cast<double>(config->GetUnlockTime()));
+
+    if (ignoreCost) {
+        building->FinishBuild();
+    } else {
+        AnalyticsManager::LogEvent("unlock_building", {{"building", building->name}});
+        OnBuildingStartBuild.Raise(building->id);
+    }
+    MapData::modified = true;
+}
+
+void TownData::FinishUnlockBuilding(const std::shared_ptr<BuildingData>& building) {
+    building->FinishBuild();
+    if (GameData::Instance) GameData::Instance->CheckUnlockNextLocation();
+}
+
+void TownData::ApplyUnlockBuilding(const std::shared_ptr<BuildingData>& building) {
+    const auto slot = ConfigsManager::buildingSlots.at(static_cast<std::size_t>(building->id));
+    const auto config = ConfigsManager::GetBuildingConfig(slot->name);
+    if (!config) throw std::logic_error("no configuration for building " + slot->name);
+
+    building->unlockTime = MapTimeNow();
+    // A value copy: the mine draws down its own stock, never the slot configuration's.
+    if (slot->hasResources) building->resources = ResourceData(slot->resources);
+    building->staff = config->staff;
+    for (const auto& [item, itemConfig] : config->items)
+        for (int i = 0; i < itemConfig.startLevel; ++i) building->UpgradeItem(item);
+    if (config->customerSpawner) {
+        building->customerSpawner = std::make_shared<CustomerSpawnerData>();
+        building->customerSpawner->building = building->id;
+        building->staff = 100;
+    }
+    if (config->combatantSpawner) {
+        building->combatantSpawner = std::make_shared<CombatantSpawnerData>();
+        building->combatantSpawner->buildingId = building->id;
+    }
+    building->openTime = config->openTime;
+    CheckUnlockBuildingQuest(building->name);
+    CheckRandomEventsActive();
+    OnBuildingUnlocked.Raise(building->id);
+    MapData::modified = true;
+}
+
+void TownData::UpgradeBuildingItem(const std::shared_ptr<BuildingData>& building, const std::string& item) {
+    // No cost means the item is at its last level: there is nothing to buy.
+    const std::optional<ResourceData> cost = building->GetUpgradeItemCost(item);
+    if (!cost) return;
+    AddResource(-*cost);
+    building->BeginUpgradeItem(item);
+    const int* level = building->items.Find(item);
+    AnalyticsManager::LogEvent("upgrade_building", {{"building", building->name},
+                                                    {"item", item},
+                                                    {"level", static_cast<std::int64_t>(level ? *level + 1 : 1)}});
+    MapData::modified = true;
+}
+
+void TownData::FinishBuildingItem(const std::shared_ptr<BuildingData>& building, const std::string& item) {
+    building->FinishUpgradeItem(item);
+    MapData::modified = true;
+}
+
+void TownData::ResearchItem(const std::string& item) { OnItemResearched.Raise(item); }
+
+int TownData::GetResearchLevel(const std::string& research) const {
+    const auto home = GetBuildingBySlot(0);
+    return home ? home->GetUpradeItemLevel(research) : 0;
+}
+
+bool TownData::CheckRequireResearch(const OrderedMap<int>& config) const {
+    for (const auto& [name, level] : config)
+        if (GetResearchLevel(name) < level) return false;
+    return true;
+}
+
+// ---- units ----
+
+void TownData::HireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building) {
+    const int cap = ConfigsManager::town ? ConfigsManager::town->unitCountMax : 0;
+    if (CountWarriors(0) >= cap) return;
+    const auto config = ConfigsManager::GetUnitConfig(unit);
+    if (!config) return;
+    AddResource(-config->cost.GetCost(level));
+    building->BeginHireUnit(unit, level);
+    AnalyticsManager::LogEvent("hire_unit", {{"unit_name", unit}, {"level", static_cast<std::int64_t>(level)}});
+    MapData::modified = true;
+}
+
+void TownData::FinishHireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building) {
+    building->FinishHireItem(unit, level);
+    CheckRandomEventsActive();
+    MapData::modified = true;
+}
+
+std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int building, int level, Vector3 position,
+                                            bool merged) {
+    const auto home = GetBuildingBySlot(building);
+    if (!home) throw std::logic_error("no building in slot " + std::to_string(building) + " to add a unit to");
+    const int id = generateUnitId++;
+    auto unit = std::make_shared<UnitData>(id, name, home->townId, level);
+    unit->startTime = MapTimeNow();
+    unit->fromBd = building;
+    const int s = static_cast<int>(home->ownerUnits.size());
+    home->AddOwnerUnits(*unit);
+    unit->position = position;
+    unit->workingBd = building;
+    unit->fromSlot = s;
+    unit->townId = home->townId;
+    if (!merged) unit->SetStatusWorking(home, s);
+    units.push_back(unit);
+    unit->InitUpdateAction();
+    OnUnitAdded.Raise(unit, merged);
+
+    if (merged && unit->townId != 0) return unit;
+    // Merging is how higher unit levels are unlocked.
+    if (merged && GetUnitMaxLevel(name) < level) SetUnitLevel(name, level);
+    if (unit->townId == 0) CheckHireUnitQuest(*unit);
+    return unit;
+}
+
+void TownData::RemoveUnit(const std::shared_ptr<UnitData>& unit) {
+    units.erase(std::remove(units.begin(), units.end(), unit), units.end());
+    unit->removed = true;
+    MapData::modified = true;
+}
+
+void TownData::NoticeUnitRemoved(const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason) {
+    OnUnitRemoved.Raise(unit, reason);
+    if (!unit->IsLastStatusOccupying()) return;
+    const auto building = GetBuildingBySlot(unit->workingBd);
+    if (!building) throw std::logic_error("an occupying unit names no building");
+    if (!building->occupyUnits) return;
+    for (int& entry : *building->occupyUnits)
+        if (entry == unit->id) entry = 0;
+}
+
+void TownData::OnUnitDied(int unitId) {
+    const auto unit = GetUnitById(unitId);
+    if (!unit) throw std::logic_error("no unit " + std::to_string(unitId) + " to die");
+    unit->status = UnitData::Status::LostFight;
+    unit->startTime = GameData::Now();
+    const double seconds = ConfigsManager::combat ? ConfigsManager::combat->lostFightTime : 0.0;
+    unit->nextUpdateDate = unit->startTime.AddSeconds(seconds);
+}
+
+int TownData::GetUnitMaxLevel(const std::string& unit, int /*townId*/) const {
+    const int* level = unitLevels.Find(unit);
+    return level ? *level : 0;
+}
+
+void TownData::SetUnitLevel(const std::string& unit, int level) {
+    unitLevels[unit] = level;
+    CheckRandomEventsActive();
+}
+
+// ---- look-ups ----
+
+std::shared_ptr<BuildingData> TownData::GetBuildingBySlot(int slot) const {
+    for (const auto& building : buildings)
+        if (building && building->id == slot) return building;
     return nullptr;
 }
-void TownData::RemoveUnit(const std::shared_ptr<UnitData>& /*unit*/) {}
-void TownData::NoticeUnitRemoved(const std::shared_ptr<UnitData>& /*unit*/, UnitData::LeaveTownReason /*reason*/) {}
-void TownData::OnUnitDied(int /*unitId*/) {}
-int TownData::GetUnitMaxLevel(const std::string& /*unit*/, int /*townId*/) const { return 0; }
-void TownData::SetUnitLevel(const std::string& /*unit*/, int /*level*/) {}
 
-std::shared_ptr<BuildingData> TownData::GetBuildingBySlot(int /*slot*/) const { return nullptr; }
-std::shared_ptr<BuildingData> TownData::GetBuildingHome() const { return nullptr; }
-std::shared_ptr<BuildingData> TownData::GetBuildingMarket() const { return nullptr; }
-std::shared_ptr<BuildingData> TownData::GetBuildingByName(const std::string& /*name*/, int /*townId*/) const {
+std::shared_ptr<BuildingData> TownData::GetBuildingHome() const { return GetBuildingBySlot(0); }
+
+std::shared_ptr<BuildingData> TownData::GetBuildingMarket() const {
+    for (const auto& building : buildings)
+        if (building && building->name == "Market") return building;
     return nullptr;
 }
-int TownData::CountBuilding(const std::string& /*name*/, int /*townId*/) const { return 0; }
-std::shared_ptr<UnitData> TownData::GetUnitById(int /*farmerId*/) const { return nullptr; }
-std::shared_ptr<UnitData> TownData::GetUnitByName(const std::string& /*name*/) const { return nullptr; }
-std::vector<std::shared_ptr<UnitData>> TownData::GetUnitsByName(const std::string& /*name*/, int /*townId*/) const {
-    return {};
+
+std::shared_ptr<BuildingData> TownData::GetBuildingByName(const std::string& name, int townId) const {
+    for (const auto& building : buildings)
+        if (building && building->name == name && building->townId == townId) return building;
+    return nullptr;
 }
-int TownData::CountWarriors(int /*townId*/) const { return 0; }
-int TownData::CountWorkers(int /*townId*/) const { return 0; }
-std::vector<std::shared_ptr<UnitData>> TownData::GetListCombatantUnits(int /*townId*/) const { return {}; }
-std::vector<std::shared_ptr<UnitData>> TownData::GetListStaffUnits(int /*townId*/) const { return {}; }
+
+int TownData::CountBuilding(const std::string& name, int townId) const {
+    return static_cast<int>(std::count_if(buildings.begin(), buildings.end(), [&](const auto& b) {
+        return b && b->name == name && b->townId == townId && !b->removed;
+    }));
+}
+
+std::shared_ptr<UnitData> TownData::GetUnitById(int farmerId) const {
+    for (const auto& unit : units)
+        if (unit && unit->id == farmerId) return unit;
+    return nullptr;
+}
+
+std::shared_ptr<UnitData> TownData::GetUnitByName(const std::string& name) const {
+    for (const auto& unit : units)
+        if (unit && unit->name == name) return unit;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<UnitData>> TownData::GetUnitsByName(const std::string& name, int townId) const {
+    std::vector<std::shared_ptr<UnitData>> list;
+    for (const auto& unit : units)
+        if (unit && unit->name == name && unit->townId == townId) list.push_back(unit);
+    return list;
+}
+
+int TownData::CountWarriors(int townId) const {
+    return static_cast<int>(std::count_if(units.begin(), units.end(), [&](const auto& u) {
+        return u && u->townId == townId && u->IsWarrior() && !u->removed && !u->IsLeavedTown();
+    }));
+}
+
+int TownData::CountWorkers(int townId) const {
+    return static_cast<int>(std::count_if(units.begin(), units.end(), [&](const auto& u) {
+        return u && u->townId == townId && !u->IsWarrior() && !u->removed;
+    }));
+}
+
+std::vector<std::shared_ptr<UnitData>> TownData::GetListCombatantUnits(int townId) const {
+    std::vector<std::shared_ptr<UnitData>> list;
+    for (const auto& unit : units)
+        if (unit && unit->townId == townId && HasCombatConfig(*unit) && !unit->removed && !unit->IsInMerging() &&
+            !unit->IsLeavedTown())
+            list.push_back(unit);
+    return list;
+}
+
+std::vector<std::shared_ptr<UnitData>> TownData::GetListStaffUnits(int townId) const {
+    std::vector<std::shared_ptr<UnitData>> list;
+    for (const auto& unit : units)
+        if (unit && unit->townId == townId && !HasCombatConfig(*unit)) list.push_back(unit);
+    return list;
+}
 
 std::shared_ptr<FightingAreaData> TownData::GetFightingAreaById(int id) const {
     for (const auto& area : fightingAreas)
