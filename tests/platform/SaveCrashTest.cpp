@@ -9,54 +9,36 @@
 #include <thread>
 
 #include "TempFolder.h"
-#include "platform/Json.h"
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "core/MapData.h"
+#include "support/GameFixture.h"
 #include "platform/Random.h"
 #include "platform/desktop/SqliteStore.h"
 
 namespace thornvale {
 namespace {
 
-constexpr const char* kProfileKey = "data";
-constexpr const char* kMapKey = "factory_data_pellet";
-
-// A document of a few kilobytes that says which save it belongs to.
-std::string Document(const char* kind, std::int64_t save) {
-    Json doc;
-    doc["kind"] = kind;
-    doc["save"] = save;
-    for (int i = 0; i < 60; ++i) {
-        doc["towns"].push_back({{"name", "town " + std::to_string(i)}, {"save", save}});
-    }
-    return doc.dump();
-}
-
-// The save number of a document, or -1 when it is torn, of the wrong kind or inconsistent inside.
-std::int64_t SaveNumber(const std::optional<std::string>& text, const char* kind) {
-    if (!text) return -1;
-    const Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || doc.value("kind", "") != kind || !doc["save"].is_number_integer()) return -1;
-    const auto save = doc["save"].get<std::int64_t>();
-    const auto& towns = doc["towns"];
-    if (!towns.is_array() || towns.size() != 60) return -1;
-    for (const auto& town : towns) {
-        if (town.value("save", std::int64_t{-2}) != save) return -1;
-    }
-    return save;
-}
-
-// Saves profile and map together as fast as it can, never returning into the test framework.
+// Plays the game's own save on pause as fast as it can: the profile's coins and the map's money both carry
+// the save number. Never returns into the test framework.
 [[noreturn]] void SaveForever(const std::filesystem::path& folder, std::int64_t firstSave) {
     try {
-        auto store = SqliteStore::OpenInFolder(folder);
+        Preferences::Install(SqliteStore::OpenInFolder(folder));
         for (std::int64_t save = firstSave;; ++save) {
-            store->SetStrings({{kProfileKey, Document("profile", save)}, {kMapKey, Document("map", save)}});
+            GameData::Instance->coin = save;
+            MapData::current->money = Money(static_cast<double>(save), Currency::none);
+            ConfigsManager::OnApplicationPause();
         }
     } catch (...) {
         _exit(2);
     }
 }
 
-TEST(SaveCrash, KilledMidSaveLeavesOneWholeSave) {
+class SaveCrash : public GameFixture {};
+
+TEST_F(SaveCrash, KilledMidSaveLeavesOneWholeSave) {
+    GameData::Load();
+    MapData::CreateNewData("pellet");
     TempFolder folder;
     Random random(20260104);
     std::int64_t lastSave = 0;
@@ -75,11 +57,12 @@ TEST(SaveCrash, KilledMidSaveLeavesOneWholeSave) {
 
         const auto store = SqliteStore::OpenInFolder(folder.Path());
         ASSERT_EQ(store->IntegrityCheck(), "ok");
-        if (!store->HasKey(kProfileKey) && !store->HasKey(kMapKey)) continue;  // killed before any save
-        const auto profile = SaveNumber(store->GetString(kProfileKey), "profile");
-        const auto map = SaveNumber(store->GetString(kMapKey), "map");
-        ASSERT_NE(profile, -1) << "torn profile";
-        ASSERT_EQ(map, profile) << "profile and map come from different saves";
+        if (!store->HasKey("data") && !store->HasKey("factory_data_pellet")) continue;  // killed before any save
+        // Both must read with the game's own readers: a torn document would throw here.
+        const auto profile = GameData::ParseDocument(store->GetString("data").value_or(""))->coin;
+        const Money map = MapData::ParseDocument(store->GetString("factory_data_pellet").value_or(""))->money;
+        ASSERT_TRUE(map == Money(static_cast<double>(profile), Currency::none))
+            << "profile and map come from different saves";
         ASSERT_GE(profile, lastSave) << "a finished save was lost";
         lastSave = profile;
     }
