@@ -98,7 +98,7 @@ int DateTime::Millisecond() const { return static_cast<int>(ticks_ / TimeSpan::k
 
 std::string DateTime::ToString() const {
     const Civil c = CivilFromDays(ticks_ / TimeSpan::kTicksPerDay);
-    char buf[40];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", c.year, c.month, c.day, Hour(), Minute(),
                   Second(), static_cast<long long>(ticks_ % TimeSpan::kTicksPerSecond));
     return buf;

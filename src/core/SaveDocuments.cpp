@@ -16,7 +16,7 @@ DocumentKind SaveDocuments::KindOfKey(const std::string& key) {
 }
 
 std::string SaveDocuments::BackupKey(const std::string& key, std::string_view reason, DateTime now) {
-    char stamp[32];
+    char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
                   now.Minute(), now.Second());
     return key + "." + std::string(reason) + "-" + stamp;
