@@ -178,6 +178,9 @@ class BuildingData : public std::enable_shared_from_this<BuildingData> {
     }
 
   private:
+    // An exhausted building with nobody inside removes itself and sends its line away.
+    void CheckRemoveWhenEmpty(TownData& town);
+
     // The slot's waiting line, built on first use; never saved.
     std::optional<SimplePath> waitingPath_;
 };

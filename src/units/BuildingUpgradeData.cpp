@@ -4,6 +4,8 @@
 
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "town/TownData.h"
+#include "units/BuildingData.h"
 
 namespace thornvale {
 
@@ -23,6 +25,25 @@ void BuildingUpgradeData::InitUpdateAction(const std::shared_ptr<BuildingData>& 
     updateAction = [self, owner] {
         if (const auto record = self.lock()) record->Update(owner.lock());
     };
+}
+
+void BuildingUpgradeData::Update(const std::shared_ptr<BuildingData>& building) {
+    removed = true;
+    if (!building) return;
+    std::erase_if(building->upgrades, [this](const auto& upgrade) { return upgrade.get() == this; });
+    const auto town = TownData::Current();
+    switch (type) {
+        case UpgradeType::HireUnit:
+            if (town) town->AddUnit(name, building->id, level, building->position(), false);
+            break;
+        case UpgradeType::UpgradeItem:
+            building->UpgradeItem(name);
+            break;
+        case UpgradeType::Build:
+            if (town) town->ApplyUnlockBuilding(building);
+            break;
+    }
+    MapData::modified = true;
 }
 
 }  // namespace thornvale

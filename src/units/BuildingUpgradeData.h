@@ -25,8 +25,8 @@ class BuildingUpgradeData : public BaseData {
 
     // Enters the record into the map's record list; the step is installed only on the first entry.
     void InitUpdateAction(const std::shared_ptr<BuildingData>& building);
-    // What the record does when due. The steps arrive with the building rules.
-    void Update(const std::shared_ptr<BuildingData>& /*building*/) {}
+    // What the record does when due: leaves the building's list, then hires, upgrades or completes.
+    void Update(const std::shared_ptr<BuildingData>& building);
 
     template <class Io>
     void Fields(Io& io) {

@@ -105,10 +105,6 @@ class UnitData : public BaseData {
     // A new unit with every need full.
     UnitData(int id_, std::string name_, int townId_, int level_);
 
-    UnitData(const UnitData& other);
-    UnitData& operator=(const UnitData& other);
-    ~UnitData() override;
-
     // Enters the unit into the map's record list; the step is installed only on the first entry.
     void InitUpdateAction();
     // The unit's timed step: runs the status machine.
@@ -166,6 +162,8 @@ class UnitData : public BaseData {
     void UpdateContactingUnits(const std::vector<int>& ids);
     void OnContactOtherUnit(int otherId);
     void OnNewDay() override;
+    // Workers of a building open only at night are resumed at dusk too, or they would never work.
+    void OnNewNight() override;
 
     // Queries.
     bool IsWarrior() const;
@@ -209,12 +207,42 @@ class UnitData : public BaseData {
     }
 
   private:
-    void OnResearched(const std::string& item);
-    void UnsubscribeResearch();
+    // The town's research callback this unit listens to. A copy of the unit is not subscribed, and the
+    // subscription ends with the unit or its removal.
+    class ResearchSubscription {
+      public:
+        ResearchSubscription() = default;
+        ResearchSubscription(const ResearchSubscription&) {}
+        ResearchSubscription& operator=(const ResearchSubscription&) { return *this; }
+        ~ResearchSubscription() { Drop(); }
+        void Attach(const std::shared_ptr<TownData>& town, std::uint64_t token);
+        void Drop();
 
-    // The town's research callback this unit listens to; dropped when the unit is removed.
-    std::weak_ptr<TownData> researchTown_;
-    std::uint64_t researchToken_ = 0;
+      private:
+        std::weak_ptr<TownData> town_;
+        std::uint64_t token_ = 0;
+    };
+
+    std::shared_ptr<UnitData> Self();
+    void Sleep();
+    void WalkFor(DateTime start, float length, float speed);
+    void OnResearched(const std::string& item);
+    void ExitFightingArea(bool resume);
+    // Status steps of the work cycle (one per due status).
+    void OnArriveAtBuilding(const std::shared_ptr<BuildingData>& building);
+    void TryEnterBuilding(TownData& town, const std::shared_ptr<BuildingData>& building);
+    void OnComeIn(TownData& town, const std::shared_ptr<BuildingData>& building);
+    void OnMoveOut(const std::shared_ptr<BuildingData>& building);
+    void HandIn(TownData& town);
+    void OnMergeDone(TownData& town);
+    void NotifySpawnerFinishJob();
+    void NotifySpawnerIdle();
+    std::shared_ptr<BuildingData> GetBuilding(int buildingId) const;
+    int GetCombatPointMax() const;
+    int GetCombatAttack() const;
+    int GetCombatAttackFinish() const;
+
+    ResearchSubscription research_;
 };
 
 template <>
