@@ -40,6 +40,12 @@ bool LevelData::CanUpgradeLevel() const {
     return level < GetLevelMax() && exp >= Config().GetExpMaxAtLevel(level);
 }
 
-void LevelData::UpLevel() {}
+void LevelData::UpLevel() {
+    if (!CanUpgradeLevel()) return;
+    exp = 0;
+    level += 1;
+    GameData::Instance->CheckUnlockNextLocation();
+    GameData::modified = true;
+}
 
 }  // namespace thornvale

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/BaseData.h"
@@ -21,6 +22,7 @@ namespace thornvale {
 
 class BuildingData;
 class TownData;
+class UnitData;
 
 class MapData {
 public:
@@ -95,6 +97,10 @@ public:
     static std::shared_ptr<BuildingData> FindNearestBuilding(const std::vector<std::shared_ptr<BuildingData>>& buildings,
                                                              Vector3 from);
     int GetNearestFightingArea(Vector3 pos) const;
+    // Of buildings paired with how much each serves the unit, the one with the lowest (walk time + wait
+    // time) / amount below 100000, the first of equals winning; nothing when none scores below that.
+    std::shared_ptr<BuildingData> FindFastestBuildingForWorking(
+        const std::vector<std::pair<std::shared_ptr<BuildingData>, int>>& buildings, const UnitData& unit) const;
 
     bool IsShowInterstinialAds() const;
 

@@ -13,7 +13,9 @@ namespace thornvale {
 
 namespace {
 
-bool HasNegative(const ResourceData& r) { return r.food < 0 || r.gold < 0 || r.elixir < 0 || r.cargo < 0; }
+bool HasNegative(const ResourceData& r) {
+    return r.food < 0 || r.gold < 0 || r.elixir < 0 || r.cargo < 0;
+}
 
 int FoeIndex(int townId, std::size_t size) {
     if (townId < 1 || static_cast<std::size_t>(townId) > size)
@@ -39,8 +41,10 @@ const TownData& TownData::CurrentOr() const {
 void TownData::OnNewDay() {
     if (HasNegative(resources)) {
         const auto list = GetListWarriorNotEnoughResources(0);
-        const float percent = ConfigsManager::town ? ConfigsManager::town->numStaffLeaveWhenEmptyResourcesPercent : 0;
-        const double wanted = std::ceil(static_cast<double>(percent) * static_cast<double>(list.size()) / 100.0);
+        const float percent =
+            ConfigsManager::town ? ConfigsManager::town->numStaffLeaveWhenEmptyResourcesPercent : 0;
+        const double wanted =
+            std::ceil(static_cast<double>(percent) * static_cast<double>(list.size()) / 100.0);
         const std::size_t count =
             static_cast<std::size_t>(std::clamp(wanted, 0.0, static_cast<double>(list.size())));
         for (std::size_t i = 0; i < count; ++i)
@@ -91,7 +95,8 @@ void TownData::AddResource(const ResourceData& delta) {
 
 bool TownData::CheckEnoughResource(const ResourceData& res) const {
     return !((res.food > 0 && resources.food < res.food) || (res.gold > 0 && resources.gold < res.gold) ||
-             (res.elixir > 0 && resources.elixir < res.elixir) || (res.cargo > 0 && resources.cargo < res.cargo));
+             (res.elixir > 0 && resources.elixir < res.elixir) ||
+             (res.cargo > 0 && resources.cargo < res.cargo));
 }
 
 void TownData::CheckX2ResourcesFromBuff(ResourceData& res) const {
@@ -143,7 +148,8 @@ ResourceData TownData::GetOfflineResources(double offlineHour) const {
     ResourceData income;
     // A tier of zero width would divide by zero; it simply pays nothing.
     if (t1 > 0) income = (hour * (std::min(offlineHour, t1) / t1)) * offline.incomeRate1;
-    if (offlineHour > t1 && t2 > t1) income.Add((hour * ((offlineHour - t1) / (t2 - t1))) * offline.incomeRate2);
+    if (offlineHour > t1 && t2 > t1)
+        income.Add((hour * ((offlineHour - t1) / (t2 - t1))) * offline.incomeRate2);
     if (IsBuffActived(BuffType::X2Offline)) return income * 2.0;
     return income;
 }
@@ -224,7 +230,8 @@ namespace {
 
 int ResearchBonus(const TownData& town, int townId, const char* item, int TownCommonConfig::*factor) {
     if (townId != 0 || !ConfigsManager::town) return 0;
-    const std::int64_t bonus = static_cast<std::int64_t>(town.GetResearchLevel(item)) * ConfigsManager::town.get()->*factor;
+    const std::int64_t bonus =
+        static_cast<std::int64_t>(town.GetResearchLevel(item)) * ConfigsManager::town.get()->*factor;
     return static_cast<int>(std::clamp<std::int64_t>(bonus, INT32_MIN, INT32_MAX));
 }
 

@@ -1,24 +1,224 @@
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "core/MapData.h"
+#include "meta/AnalyticsManager.h"
 #include "town/TownData.h"
 
 namespace thornvale {
 
-int TownData::GetFreeWorkingSlot(const BuildingData& /*building*/) const { return -1; }
-std::shared_ptr<BuildingData> TownData::GetStressChargeBuilding(const UnitData& /*farmer*/) const { return nullptr; }
-void TownData::RemoveWaitingUnitFromBuilding(BuildingData& /*chargeBuilding*/, int /*farmer*/) {}
-std::shared_ptr<BuildingData> TownData::GetBuildingDropTarget(const UnitData& /*farmer*/) const { return nullptr; }
+namespace {
+
+constexpr int kFightTeamCount = 2;
+
+// Seats a unit in the team's first empty place, lowest first; false when the team is full.
+bool SeatInFight(FightingAreaData& area, int unitId, int team) {
+    for (int k = 0; k < FightingAreaData::unitPerTeam; ++k) {
+        const int slot = team * FightingAreaData::unitPerTeam + k;
+        const std::string key = std::to_string(slot);
+        const int* seated = area.units.Find(key);
+        if (seated && *seated != 0) continue;
+        area.units.Set(key, unitId);
+        return true;
+    }
+    return false;
+}
+
+int SeatedCount(const FightingAreaData& area, int team) {
+    int count = 0;
+    for (const auto& [key, id] : area.units)
+        if (id != 0 && std::stoi(key) / FightingAreaData::unitPerTeam == team) ++count;
+    return count;
+}
+
+// The team the unit is seated in, or -1 when it has no place in the area.
+int SeatedTeam(const FightingAreaData& area, int unitId) {
+    for (const auto& [key, id] : area.units)
+        if (id == unitId) return std::stoi(key) / FightingAreaData::unitPerTeam;
+    return -1;
+}
+
+// The place a unit holds in a building's line; the unit coming in holds the head, a walker none (-1).
+int PlaceInLine(const UnitData& unit) {
+    return unit.status == UnitData::Status::ComeinBuilding ? 0 : unit.slot;
+}
+
+}  // namespace
+
+int TownData::GetFreeWorkingSlot(const BuildingData& building) const {
+    const int n = building.GetNumWorkingSlot();
+    if (static_cast<int>(building.workingUnits.size()) >= n) return -1;
+    std::vector<int> free;
+    for (int i = 0; i < n; ++i) {
+        const bool taken =
+            std::any_of(building.workingUnits.begin(), building.workingUnits.end(), [&](int id) {
+                const auto unit = GetUnitById(id);
+                return unit && unit->slot == i;
+            });
+        if (!taken) free.push_back(i);
+    }
+    if (free.empty()) return -1;
+    return free[static_cast<std::size_t>(GlobalRandom::Range(0, static_cast<int>(free.size())))];
+}
+
+std::shared_ptr<BuildingData> TownData::GetStressChargeBuilding(const UnitData& farmer) const {
+    if (farmer.stress.Empty() || !MapData::current) return nullptr;
+    std::array<std::string_view, StressData::TYPES.size()> needs = StressData::TYPES;
+    std::stable_sort(needs.begin(), needs.end(), [&](std::string_view a, std::string_view b) {
+        return farmer.stress.GetValue(a) < farmer.stress.GetValue(b);
+    });
+    const float start = ConfigsManager::town ? ConfigsManager::town->staffChargeStartPercent : 0;
+    for (const std::string_view need : needs) {
+        if (!(start > static_cast<float>(farmer.stress.GetValue(need)))) continue;
+        std::vector<std::pair<std::shared_ptr<BuildingData>, int>> candidates;
+        for (const auto& building : buildings) {
+            if (!building || building->removed) continue;
+            const auto config = building->GetConfig();
+            if (!config || !config->stress) continue;
+            const int amount = config->stress->GetValue(need);
+            if (amount > 0 && building->HasWaitSlot(true)) candidates.emplace_back(building, amount);
+        }
+        if (!candidates.empty()) return MapData::current->FindFastestBuildingForWorking(candidates, farmer);
+    }
+    return nullptr;
+}
+
+void TownData::RemoveWaitingUnitFromBuilding(BuildingData& chargeBuilding, int farmer) {
+    auto& queue = chargeBuilding.waitingUnits;
+    const auto leaver = GetUnitById(farmer);
+    const int leftPlace = leaver ? PlaceInLine(*leaver) : -1;
+    queue.erase(std::remove(queue.begin(), queue.end(), farmer), queue.end());
+    // Only those behind the leaver close up; a walker that was not yet in line frees no place.
+    if (leftPlace < 0) return;
+
+    const auto config = chargeBuilding.GetConfig();
+    if (config && config->removeWhenEmpty && !chargeBuilding.HasWorkingResources()) return;
+    std::shared_ptr<BuildingData> building = chargeBuilding.weak_from_this().lock();
+    if (!building) building = GetBuildingBySlot(chargeBuilding.id);
+    if (!building) return;
+
+    const DateTime now = GameData::Now();
+    for (const int id : std::vector<int>(queue)) {
+        const auto unit = GetUnitById(id);
+        if (!unit || unit->slot < 0 || unit->status == UnitData::Status::ComeinBuilding) continue;
+        if (unit->slot <= leftPlace) continue;
+        unit->UpdatePosition(now);
+        unit->MoveToWaitingSlot(building, unit->slot - 1);
+    }
+}
+
+std::shared_ptr<BuildingData> TownData::GetBuildingDropTarget(const UnitData& farmer) const {
+    if (farmer.resources.gold > 0) return nullptr;
+    if (farmer.townId != 0)
+        return farmer.resources.cargo >= 1 ? GetBuildingMarket() : GetBuildingBySlot(farmer.fromBd);
+    const auto working = GetBuildingBySlot(farmer.workingBd);
+    const auto config = working ? working->GetConfig() : nullptr;
+    if (!config || config->resourcesDropTargets.empty()) return nullptr;
+    const auto& targets = config->resourcesDropTargets;
+    std::vector<std::shared_ptr<BuildingData>> candidates;
+    for (const auto& building : buildings)
+        if (building && !building->removed && !building->IsInBuilding() &&
+            std::find(targets.begin(), targets.end(), building->name) != targets.end())
+            candidates.push_back(building);
+    return MapData::FindNearestBuilding(candidates, farmer.position);
+}
+
 bool TownData::ContainUnitCanMergeWith(int& u1, int& u2) const {
     u1 = 0;
     u2 = 0;
+    for (const auto& a : units) {
+        if (!a || a->townId != 0 || !a->CanMerge()) continue;
+        for (const auto& b : units) {
+            if (!b || b->townId != 0 || !a->CanMergeWithUnit(*b)) continue;
+            u1 = a->id;
+            u2 = b->id;
+            return true;
+        }
+    }
     return false;
 }
-std::shared_ptr<UnitData> TownData::FindUnitCanMergeWithUnit(const UnitData& /*unit*/) const { return nullptr; }
-void TownData::SetUpMerge(const std::shared_ptr<UnitData>& /*unit1*/, const std::shared_ptr<UnitData>& /*unit2*/) {}
-bool TownData::CheckCanOpenFightWith(const UnitData& /*target*/) const { return false; }
-void TownData::SetupFighting(const std::shared_ptr<UnitData>& /*fromUnit*/,
-                             const std::shared_ptr<UnitData>& /*targetUnit*/, bool /*isManual*/) {}
-std::shared_ptr<FightingAreaData> TownData::AddFightingArea(Vector3 /*position*/, Vector3 /*dir*/) {
+
+std::shared_ptr<UnitData> TownData::FindUnitCanMergeWithUnit(const UnitData& unit) const {
+    for (const auto& other : units)
+        if (other && unit.CanMergeWithUnit(*other)) return other;
     return nullptr;
 }
-void TownData::RemoveFightingArea(const std::shared_ptr<FightingAreaData>& /*area*/) {}
+
+void TownData::SetUpMerge(const std::shared_ptr<UnitData>& unit1, const std::shared_ptr<UnitData>& unit2) {
+    const DateTime now = GameData::Now();
+    unit1->LeaveBuilding();
+    unit2->LeaveBuilding();
+    unit1->position = unit1->GetCurrentPosition(now);
+    unit2->position = unit2->GetCurrentPosition(now);
+    unit1->SetGoToMerge(unit2);
+    unit2->SetGoToMerge(unit1);
+    unit1->slot = 1;
+    MapData::modified = true;
+}
+
+bool TownData::CheckCanOpenFightWith(const UnitData& target) const {
+    const auto first = Current();
+    const int areaCount = first ? first->CountFightingArea() : CountFightingArea();
+    const int maxAreas = ConfigsManager::combat ? ConfigsManager::combat->maxNumOfFighingArea : 0;
+    if (areaCount >= maxAreas) return false;
+    if (target.fightingAreaId == 0) return true;
+    const auto area = GetFightingAreaById(target.fightingAreaId);
+    if (!area) return false;
+    const int team = SeatedTeam(*area, target.id);
+    if (team < 0) return false;
+    return SeatedCount(*area, kFightTeamCount - 1 - team) < FightingAreaData::unitPerTeam;
+}
+
+void TownData::SetupFighting(const std::shared_ptr<UnitData>& fromUnit,
+                             const std::shared_ptr<UnitData>& targetUnit, bool isManual) {
+    std::shared_ptr<FightingAreaData> area;
+    if (targetUnit->fightingAreaId != 0) {
+        area = GetFightingAreaById(targetUnit->fightingAreaId);
+        if (!area) throw std::logic_error("the target's fighting area does not exist");
+    } else {
+        const DateTime now = GameData::Now();
+        const Vector3 t = targetUnit->GetCurrentPosition(now);
+        const Vector3 f = fromUnit->GetCurrentPosition(now);
+        area = AddFightingArea(t, f - t);
+        // No free fighting-area point within reach: no fight.
+        if (!area) return;
+        if (SeatInFight(*area, targetUnit->id, 1)) targetUnit->SetStatusMoveToFightingArea(area);
+    }
+    if (SeatInFight(*area, fromUnit->id, 0)) fromUnit->SetStatusMoveToFightingArea(area);
+    if (fromUnit->townId == 0 && targetUnit->townId > 0) UpdateFoeStatus(targetUnit->townId);
+    if (isManual) {
+        ++fightCount;
+        AnalyticsManager::LogEvent("unit_fight",
+                                   {{"unit", fromUnit->name},
+                                    {"level", static_cast<std::int64_t>(fromUnit->level)},
+                                    {"enemy_unit", targetUnit->name},
+                                    {"enemy_level", static_cast<std::int64_t>(targetUnit->level)},
+                                    {"count", static_cast<std::int64_t>(fightCount)}});
+    }
+    MapData::modified = true;
+}
+
+std::shared_ptr<FightingAreaData> TownData::AddFightingArea(Vector3 position, Vector3 dir) {
+    if (!MapData::current) return nullptr;
+    const int id = MapData::current->GetNearestFightingArea(position);
+    const auto& points = ConfigsManager::fightingAreaPos;
+    if (id < 1 || static_cast<std::size_t>(id) > points.size()) return nullptr;
+    const Vector3 direction = dir.x >= 0 ? Vector3{1, 0, 0} : Vector3{-1, 0, 0};
+    auto area = std::make_shared<FightingAreaData>(id, points[static_cast<std::size_t>(id) - 1], direction);
+    fightingAreas.push_back(area);
+    OnFightingAreaCreated.Raise(area);
+    return area;
+}
+
+void TownData::RemoveFightingArea(const std::shared_ptr<FightingAreaData>& area) {
+    const auto it = std::find(fightingAreas.begin(), fightingAreas.end(), area);
+    if (it == fightingAreas.end()) return;
+    fightingAreas.erase(it);
+    OnFightingAreaRemoved.Raise(area);
+}
 
 }  // namespace thornvale

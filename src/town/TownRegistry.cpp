@@ -19,7 +19,9 @@ bool HasCombatConfig(const UnitData& unit) {
     return config && config->combat;
 }
 
-DateTime MapTimeNow() { return MapData::current ? MapData::current->crTime : GameData::Now(); }
+DateTime MapTimeNow() {
+    return MapData::current ? MapData::current->crTime : GameData::Now();
+}
 
 }  // namespace
 
@@ -99,9 +101,10 @@ void TownData::UpgradeBuildingItem(const std::shared_ptr<BuildingData>& building
     AddResource(-*cost);
     building->BeginUpgradeItem(item);
     const int* level = building->items.Find(item);
-    AnalyticsManager::LogEvent("upgrade_building", {{"building", building->name},
-                                                    {"item", item},
-                                                    {"level", static_cast<std::int64_t>(level ? *level + 1 : 1)}});
+    AnalyticsManager::LogEvent("upgrade_building",
+                               {{"building", building->name},
+                                {"item", item},
+                                {"level", static_cast<std::int64_t>(level ? *level + 1 : 1)}});
     MapData::modified = true;
 }
 
@@ -110,7 +113,9 @@ void TownData::FinishBuildingItem(const std::shared_ptr<BuildingData>& building,
     MapData::modified = true;
 }
 
-void TownData::ResearchItem(const std::string& item) { OnItemResearched.Raise(item); }
+void TownData::ResearchItem(const std::string& item) {
+    OnItemResearched.Raise(item);
+}
 
 int TownData::GetResearchLevel(const std::string& research) const {
     const auto home = GetBuildingBySlot(0);
@@ -132,20 +137,23 @@ void TownData::HireUnit(const std::string& unit, int level, const std::shared_pt
     if (!config) return;
     AddResource(-config->cost.GetCost(level));
     building->BeginHireUnit(unit, level);
-    AnalyticsManager::LogEvent("hire_unit", {{"unit_name", unit}, {"level", static_cast<std::int64_t>(level)}});
+    AnalyticsManager::LogEvent("hire_unit",
+                               {{"unit_name", unit}, {"level", static_cast<std::int64_t>(level)}});
     MapData::modified = true;
 }
 
-void TownData::FinishHireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building) {
+void TownData::FinishHireUnit(const std::string& unit, int level,
+                              const std::shared_ptr<BuildingData>& building) {
     building->FinishHireItem(unit, level);
     CheckRandomEventsActive();
     MapData::modified = true;
 }
 
-std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int building, int level, Vector3 position,
-                                            bool merged) {
+std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int building, int level,
+                                            Vector3 position, bool merged) {
     const auto home = GetBuildingBySlot(building);
-    if (!home) throw std::logic_error("no building in slot " + std::to_string(building) + " to add a unit to");
+    if (!home)
+        throw std::logic_error("no building in slot " + std::to_string(building) + " to add a unit to");
     const int id = generateUnitId++;
     auto unit = std::make_shared<UnitData>(id, name, home->townId, level);
     unit->startTime = MapTimeNow();
@@ -211,7 +219,9 @@ std::shared_ptr<BuildingData> TownData::GetBuildingBySlot(int slot) const {
     return nullptr;
 }
 
-std::shared_ptr<BuildingData> TownData::GetBuildingHome() const { return GetBuildingBySlot(0); }
+std::shared_ptr<BuildingData> TownData::GetBuildingHome() const {
+    return GetBuildingBySlot(0);
+}
 
 std::shared_ptr<BuildingData> TownData::GetBuildingMarket() const {
     for (const auto& building : buildings)
@@ -265,8 +275,8 @@ int TownData::CountWorkers(int townId) const {
 std::vector<std::shared_ptr<UnitData>> TownData::GetListCombatantUnits(int townId) const {
     std::vector<std::shared_ptr<UnitData>> list;
     for (const auto& unit : units)
-        if (unit && unit->townId == townId && HasCombatConfig(*unit) && !unit->removed && !unit->IsInMerging() &&
-            !unit->IsLeavedTown())
+        if (unit && unit->townId == townId && HasCombatConfig(*unit) && !unit->removed &&
+            !unit->IsInMerging() && !unit->IsLeavedTown())
             list.push_back(unit);
     return list;
 }

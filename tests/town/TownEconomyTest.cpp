@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/TownFixture.h"
+
+namespace thornvale {
+namespace {
+
+class TownEconomy : public TownFixture {
+  protected:
+    // One worker at a farm gives the town an hourly production to scale.
+    ResourceData GiveProduction() {
+        Build(kFarm);
+        PlaceUnit("Worker", kFarm);
+        const ResourceData hour = town->GetTotalResourcePerHour();
+        EXPECT_GT(hour.food, 0);
+        return hour;
+    }
+
+    OfflineConfig& Offline() { return ConfigsManager::commonConfig->offline; }
+};
+
+TEST_F(TownEconomy, CheckEnoughResourceIgnoresAmountsThatAreNotAsked) {
+    town->resources = ResourceData{.food = 10};
+    EXPECT_TRUE(town->CheckEnoughResource({.food = 10, .gold = -5}));
+    EXPECT_TRUE(town->CheckEnoughResource({}));
+    EXPECT_FALSE(town->CheckEnoughResource({.food = 11}));
+    EXPECT_FALSE(town->CheckEnoughResource({.gold = 1}));
+}
+
+TEST_F(TownEconomy, DeficitIsCountedFromTheDayItBeganAndClearedWhenItEnds) {
+    town->resources = ResourceData{.food = 5};
+    town->AddResource({.food = -10});
+    EXPECT_EQ(town->loseDay, 0) << "a deficit on day 0 starts counting only from day 1";
+
+    town->day = 2;
+    town->AddResource({.gold = -1});
+    EXPECT_EQ(town->loseDay, 2);
+    town->day = 4;
+    town->AddResource({.gold = 1});
+    EXPECT_EQ(town->loseDay, 2) << "food is still short";
+    town->AddResource({.food = 5});
+    EXPECT_EQ(town->loseDay, 0);
+}
+
+TEST_F(TownEconomy, LoseRuleFinishesAndSavesTheMapOnce) {
+    int losses = 0;
+    town->OnGameLosed.Add([&] { ++losses; });
+    town->resources = ResourceData{.food = -5};
+    town->loseDay = 3;
+    town->day = 5;
+    town->OnNewDay();
+    EXPECT_FALSE(map->finished);
+    EXPECT_EQ(losses, 0);
+
+    town->day = 6;
+    town->OnNewDay();
+    EXPECT_TRUE(map->finished);
+    EXPECT_EQ(losses, 1);
+    const auto saved = store->GetString(MapData::GetDBKey(map->name));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(MapData::ParseDocument(*saved)->finished);
+
+    town->day = 7;
+    town->OnNewDay();
+    EXPECT_EQ(losses, 1);
+}
+
+TEST_F(TownEconomy, NewDayInDeficitSendsAwayTheLastUnderSuppliedWarriors) {
+    Build(kHome);
+    ConfigsManager::town->numStaffLeaveWhenEmptyResourcesPercent = 50;
+    town->resources = ResourceData{.food = -5};
+    const auto a = PlaceUnit("Warrior", kHome);
+    const auto b = PlaceUnit("Warrior", kHome);
+    const auto c = PlaceUnit("Warrior", kHome);
+    ASSERT_EQ(town->GetListWarriorNotEnoughResources(0).size(), 3u);
+    town->OnNewDay();
+    EXPECT_NE(a->status, UnitData::Status::GoOutMap) << "1.5 rounds up to 2: only the last two leave";
+    EXPECT_EQ(b->status, UnitData::Status::GoOutMap);
+    EXPECT_EQ(c->status, UnitData::Status::GoOutMap);
+}
+
+TEST_F(TownEconomy, ClosingTimeSendsQueuedUnitsHomeAndEndsOnAStuckQueue) {
+    const auto farm = Build(kFarm);
+    const auto tavern = Build(kTavern);
+    ASSERT_EQ(farm->openTime, DayTime::Day);
+    ASSERT_EQ(tavern->openTime, DayTime::Night);
+    const auto worker = PlaceUnit("Worker", kFarm);
+    worker->status = UnitData::Status::InWaitingSlot;
+    worker->slot = 0;
+    // A queued id that resolves to nothing, and a unit whose own task is elsewhere, must not hang the loop.
+    const auto stranger = PlaceUnit("Worker", kTavern);
+    farm->waitingUnits = {worker->id, 999, stranger->id};
+    const auto visitor = PlaceUnit("Worker", kFarm);
+    visitor->workingBd = kTavern;
+    visitor->status = UnitData::Status::InWaitingSlot;
+    tavern->waitingUnits = {visitor->id};
+
+    map->dayTime = DayTime::Day;
+    town->OnNewDay();  // the tavern is closed by day; it charges stress, so nothing is cached
+    EXPECT_EQ(visitor->status, UnitData::Status::GoHome);
+    EXPECT_EQ(visitor->lastStatus, UnitData::Status::Idle);
+
+    map->dayTime = DayTime::Night;
+    town->OnNewNight();
+    EXPECT_EQ(worker->status, UnitData::Status::GoHome);
+    EXPECT_EQ(worker->lastStatus, UnitData::Status::InWaitingSlot);
+    EXPECT_EQ(std::count(farm->waitingUnits.begin(), farm->waitingUnits.end(), worker->id), 0);
+}
+
+TEST_F(TownEconomy, HourlyProductionSellsCargoOnlyThroughAMarket) {
+    const ResourceData hour = GiveProduction();
+    EXPECT_EQ(hour.cargo, 0);
+    // A warrior counts only while it works at an elixir mine.
+    PlaceUnit("Warrior", kHome);
+    EXPECT_EQ(town->GetTotalResourcePerHour(), hour);
+}
+
+TEST_F(TownEconomy, OfflineIncomeTiersAndZeroWidthTiers) {
+    const ResourceData hour = GiveProduction();
+    Offline().maxTimeHour1 = 2;
+    Offline().maxTimeHour2 = 12;
+    Offline().incomeRate1 = 2;
+    Offline().incomeRate2 = 4;
+    EXPECT_EQ(town->GetOfflineResources(1), hour * 0.5 * 2.0);
+    ResourceData seven = hour * 1.0 * 2.0;
+    seven.Add(hour * 0.5 * 4.0);
+    EXPECT_EQ(town->GetOfflineResources(7), seven);
+
+    town->AddBuff(BuffType::X2Offline, 60);
+    EXPECT_EQ(town->GetOfflineResources(1), hour * 0.5 * 2.0 * 2.0);
+
+    // A first tier of no width pays nothing instead of 0 / 0; so does a second tier no wider than the first.
+    Offline().maxTimeHour1 = 0;
+    Offline().maxTimeHour2 = 0;
+    EXPECT_EQ(town->GetOfflineResources(3), ResourceData{});
+    Offline().maxTimeHour2 = 10;
+    EXPECT_EQ(town->GetOfflineResources(5), hour * 0.5 * 4.0 * 2.0);
+}
+
+TEST_F(TownEconomy, HiddenTreasureIsStableUntilReceived) {
+    const ResourceData hour = GiveProduction();
+    const ResourceData first = town->GetHidenTreasureResources();
+    EXPECT_EQ(town->GetHidenTreasureResources(), first);
+    EXPECT_GE(first.food, (hour * 0.5).food);
+    EXPECT_LE(first.food, (hour * 2.0).food);
+
+    const ResourceData before = town->resources;
+    const int seed = town->rdSeed;
+    town->ReceiveHidenTreasureResource();
+    EXPECT_EQ(town->resources.food, before.food + first.food);
+    EXPECT_NE(town->rdSeed, seed);
+}
+
+TEST_F(TownEconomy, OneTypeRewardNeverPicksElixirWithoutElixirProduction) {
+    GiveProduction();
+    for (int seed = 0; seed < 50; ++seed) {
+        Random random(static_cast<std::uint64_t>(seed));
+        const ResourceData one = town->GetOneTypeResourcePerHour(random);
+        EXPECT_EQ(one.elixir, 0);
+        EXPECT_TRUE(one.gold == 0 || one.food == 0);
+    }
+}
+
+TEST_F(TownEconomy, FoeStatusTurnsOnceAndOnlyWithConfiguredLevels) {
+    int raised = 0;
+    town->OnEnemyFoeStatusChanged.Add([&](int) { ++raised; });
+    ASSERT_EQ(town->foeLevels.size(), 1u);
+    EXPECT_FALSE(town->CheckFoeStatus(1, 2));
+    town->UpdateFoeStatus(1);
+    town->UpdateFoeStatus(1);
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(town->CheckFoeStatus(1, 2));
+    EXPECT_FALSE(town->CheckFoeStatus(1, 4));
+    EXPECT_THROW(town->UpdateFoeStatus(2), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace thornvale
