@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "support/TownFixture.h"
+
+namespace thornvale {
+namespace {
+
+using Registry = TownFixture;
+
+TEST_F(Registry, UnlockPaysTheCostScaledByHowManyOfThatNameExist) {
+    town->resources = ResourceData{.gold = 1000};
+    int started = 0;
+    town->OnBuildingStartBuild.Add([&](int) { ++started; });
+
+    town->UnlockBuilding(kFarm, false);
+    EXPECT_EQ(town->resources.gold, 960);
+    town->UnlockBuilding(kFarm, false);
+    EXPECT_EQ(town->resources.gold, 960) << "a slot holds one building, finished or not";
+    const auto first = town->GetBuildingBySlot(kFarm);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->IsInBuilding());
+    town->FinishUnlockBuilding(first);
+    EXPECT_FALSE(first->IsInBuilding());
+
+    town->UnlockBuilding(kFarm2, false);
+    EXPECT_EQ(town->resources.gold, 960 - 60) << "second farm: 40 x 1.5";
+    EXPECT_EQ(town->GetBuildingBySlot(kFarm2)->index, 1);
+    EXPECT_EQ(started, 2);
+}
+
+TEST_F(Registry, UnlockWithTooLittleDoesNothingAndFreeUnlockIsSilentAndFinished) {
+    town->resources = ResourceData{.gold = 10};
+    town->UnlockBuilding(kMarket, false);
+    EXPECT_FALSE(town->GetBuildingBySlot(kMarket));
+    EXPECT_EQ(town->resources.gold, 10);
+
+    int started = 0, unlocked = 0;
+    town->OnBuildingStartBuild.Add([&](int) { ++started; });
+    town->OnBuildingUnlocked.Add([&](int) { ++unlocked; });
+    const auto market = Build(kMarket);
+    ASSERT_TRUE(market);
+    EXPECT_FALSE(market->IsInBuilding());
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(unlocked, 1);
+    EXPECT_EQ(town->resources.gold, 10);
+    // The home slot is flagged unlocked, so a new town has it working.
+    ASSERT_TRUE(town->GetBuildingHome());
+    EXPECT_FALSE(town->GetBuildingHome()->IsInBuilding());
+}
+
+TEST_F(Registry, CompletedMineTakesACopyOfItsSlotStock) {
+    const auto mine = Build(kMine);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->resources.elixir, 50);
+    mine->resources.elixir -= 20;
+    EXPECT_EQ(ConfigsManager::buildingSlots[kMine]->resources.elixir, 50);
+}
+
+TEST_F(Registry, HiringStopsAtTheWarriorCapWhateverTheKind) {
+    const auto home = town->GetBuildingHome();
+    ConfigsManager::town->unitCountMax = 1;
+    town->resources = ResourceData{.food = 500, .gold = 500};
+    town->HireUnit("Warrior", 0, home);
+    EXPECT_EQ(town->resources, (ResourceData{.food = 480, .gold = 490}));
+    town->FinishHireUnit("Warrior", 0, home);
+    ASSERT_EQ(town->CountWarriors(0), 1);
+
+    town->HireUnit("Worker", 0, home);
+    EXPECT_EQ(town->resources, (ResourceData{.food = 480, .gold = 490}));
+}
+
+TEST_F(Registry, AddUnitHandsOutIdsAndSlotsAndMergesUnlockLevels) {
+    const auto farm = Build(kFarm);
+    const auto a = town->AddUnit("Worker", kFarm, 0, {}, false);
+    const auto b = town->AddUnit("Worker", kFarm, 0, {}, false);
+    EXPECT_EQ(b->id, a->id + 1);
+    EXPECT_EQ(a->fromSlot, 0);
+    EXPECT_EQ(b->fromSlot, 1);
+    EXPECT_EQ(farm->ownerUnits, (std::vector<int>{a->id, b->id}));
+    EXPECT_EQ(a->status, UnitData::Status::Working);
+
+    town->SetUnitLevel("Warrior", 2);
+    const auto merged = town->AddUnit("Warrior", kHome, 3, {}, true);
+    EXPECT_EQ(town->GetUnitMaxLevel("Warrior"), 3);
+    EXPECT_NE(merged->status, UnitData::Status::Working);
+
+    town->RemoveUnit(a);
+    EXPECT_TRUE(a->removed);
+    EXPECT_FALSE(town->GetUnitById(a->id));
+    EXPECT_THROW(town->AddUnit("Worker", kTavern, 0, {}, false), std::logic_error);
+}
+
+TEST_F(Registry, RemovedOccupierFreesItsPlaceWithoutShorteningTheList) {
+    const auto farm = Build(kFarm);
+    const auto raider = PlaceUnit("Raider", kFarm, 1);
+    raider->lastStatus = UnitData::Status::Occupying;
+    raider->status = UnitData::Status::GoOutMap;
+    farm->occupyUnits = std::vector<int>{7, raider->id, 9};
+    town->NoticeUnitRemoved(raider, UnitData::LeaveTownReason::LostFight);
+    EXPECT_EQ(*farm->occupyUnits, (std::vector<int>{7, 0, 9}));
+}
+
+TEST_F(Registry, UpgradeAtTheLastLevelCostsNothing) {
+    const auto home = town->GetBuildingHome();
+    const std::string item = home->GetConfig()->items.begin()->first;
+    home->items.Set(item, 100);
+    ASSERT_FALSE(home->GetUpgradeItemCost(item));
+    const ResourceData before = town->resources;
+    town->UpgradeBuildingItem(home, item);
+    EXPECT_EQ(town->resources, before);
+}
+
+TEST_F(Registry, ResearchIsReadFromTheHomeBuilding) {
+    const auto home = town->GetBuildingHome();
+    home->items.Set("attack", 2);
+    OrderedMap<int> needs;
+    needs.Set("attack", 2);
+    EXPECT_TRUE(town->CheckRequireResearch(needs));
+    needs.Set("elixir", 1);
+    EXPECT_FALSE(town->CheckRequireResearch(needs));
+    EXPECT_TRUE(town->CheckRequireResearch({}));
+
+    TownData empty;
+    EXPECT_EQ(empty.GetResearchLevel("attack"), 0) << "no home building: every research is at 0";
+}
+
+TEST_F(Registry, LookUpsAndCounts) {
+    const auto farm = Build(kFarm);
+    const auto farm2 = Build(kFarm2);
+    farm2->removed = true;
+    const auto worker = PlaceUnit("Worker", kFarm);
+    PlaceUnit("Warrior", kHome);
+    const auto gone = PlaceUnit("Warrior", kHome);
+    gone->removed = true;
+    PlaceUnit("Raider", kFarm, 1);
+
+    EXPECT_EQ(town->GetBuildingBySlot(kFarm2), farm2) << "removed buildings are still found by slot";
+    EXPECT_EQ(town->GetBuildingByName("Farm", 0), farm);
+    EXPECT_EQ(town->CountBuilding("Farm", 0), 1);
+    EXPECT_FALSE(town->GetBuildingMarket());
+    EXPECT_EQ(town->GetUnitByName("Worker"), worker);
+    EXPECT_EQ(town->GetUnitsByName("Warrior", 0).size(), 2u);
+    EXPECT_EQ(town->CountWarriors(0), 1);
+    EXPECT_EQ(town->CountWorkers(0), 1);
+    EXPECT_EQ(town->GetListCombatantUnits(0).size(), 1u);
+    EXPECT_EQ(town->GetListCombatantUnits(1).size(), 1u);
+    EXPECT_EQ(town->GetListStaffUnits(0).size(), 1u);
+    EXPECT_FALSE(town->GetUnitById(0));
+}
+
+}  // namespace
+}  // namespace thornvale
