@@ -1,0 +1,103 @@
+#include "shell/GameShell.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "platform/DebugLog.h"
+
+namespace thornvale {
+
+void GameShell::InitFactory() {
+    if (!GameData::Instance) GameData::Load();
+    const std::string factoryName = GameData::Instance->GetCurrentFactoryName();
+    const auto& current = MapData::current;
+    if (current && current->name == factoryName && !current->finished) return;
+    if (current) {
+        // Keep what the player did on the old map since the last pause: the new load replaces it.
+        if (!current->finished) ConfigsManager::OnApplicationPause();
+        scenes_.Unload(current->name);
+    }
+    if (!ConfigsManager::LoadMapConfig(factoryName))
+        DebugLog::LogError("the configuration of map '" + factoryName + "' is incomplete");
+    loading_ = true;
+    loadingMap_ = factoryName;
+    if (popups_.loading) popups_.loading(0);
+    sceneLoading_ = !scenes_.IsLoaded(factoryName);
+    if (sceneLoading_) scenes_.BeginLoad(factoryName);
+}
+
+void GameShell::Frame() {
+    if (loading_) {
+        // The old map stops ticking as soon as a switch starts.
+        if (sceneLoading_ && !scenes_.LoadDone()) {
+            scenes_.StepLoad();
+            // The loader reports 0.9 when the scene is ready to activate: show that as 100.
+            if (popups_.loading)
+                popups_.loading(static_cast<int>(std::lround(scenes_.LoadProgress() / 0.9 * 100.0)));
+            return;
+        }
+        FinishLoad();
+        return;
+    }
+    const auto map = MapData::current;
+    if (!map) return;
+    try {
+        OfferOfflineReward(map->ProcessFactoryData(GameData::Now(), false));
+    } catch (const std::exception& e) {
+        DebugLog::LogError(std::string("a timed action failed this frame: ") + e.what());
+    }
+}
+
+void GameShell::FinishLoad() {
+    loading_ = false;
+    MapData::current.reset();
+    scenes_.UpdateMapConfig(loadingMap_);
+    const auto map = MapData::LoadData(loadingMap_);
+    map->InitAutoUpdateEvents();
+    scenes_.SetFactoryData(*map);
+    map->OnElixirOffered.Add([this](float) {
+        if (popups_.elixirOffer && MapData::current && MapData::current->offerElixir)
+            popups_.elixirOffer(*MapData::current->offerElixir);
+    });
+    try {
+        OfferOfflineReward(map->ProcessFactoryData(GameData::Now(), true));
+    } catch (const std::exception& e) {
+        DebugLog::LogError(std::string("a timed action failed while catching up: ") + e.what());
+    }
+    if (popups_.loading) popups_.loading(100);
+    CheckDailyRewards();
+    CheckLevelUpReward();
+    MapData::modified = true;
+}
+
+void GameShell::OfferOfflineReward(double hours) {
+    if (hours > 0 && popups_.offlineReward) popups_.offlineReward(hours);
+}
+
+void GameShell::CheckLevelUpReward() {
+    const auto& profile = GameData::Instance;
+    if (!profile || !profile->level || !profile->level->HasReward() || levelUpPopupOpen_) return;
+    if (!popups_.levelUpReward) return;
+    levelUpPopupOpen_ = true;
+    popups_.levelUpReward(profile->level->rewared);
+}
+
+void GameShell::CheckDailyRewards() {
+    const auto& profile = GameData::Instance;
+    if (!profile) return;
+    const auto& common = ConfigsManager::commonConfig;
+    if (profile->dailyReward && common && profile->dailyReward->day < static_cast<int>(common->dailyRewards.size()) &&
+        GameData::Now() >= profile->dailyReward->nextDate && popups_.dailyReward)
+        popups_.dailyReward();
+    if (profile->luckySpin) profile->luckySpin->SetOnline();
+}
+
+void GameShell::AfterFrame() { GameData::CheckAndSaveData(); }
+
+void GameShell::Pause() { ConfigsManager::OnApplicationPause(); }
+void GameShell::Resume() { ConfigsManager::OnApplicationResume(); }
+void GameShell::Quit() { ConfigsManager::OnApplicationQuit(); }
+
+}  // namespace thornvale

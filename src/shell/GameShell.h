@@ -1,0 +1,75 @@
+#pragma once
+// The game shell: loads the current location's map, runs the tick once per frame, and raises the popups
+// the tick and the profile call for. The windowed game and the headless driver share this one code path;
+// each answers the popups in its own way.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/MapData.h"
+
+namespace thornvale {
+
+// What the shell needs of a map's scene: loading it by name in the background, and handing over the
+// geometry the map is built from.
+class MapSceneHost {
+public:
+    virtual ~MapSceneHost() = default;
+    virtual bool IsLoaded(const std::string& scene) const = 0;
+    // Starts loading `scene`; throws std::runtime_error naming it when there is no such scene.
+    virtual void BeginLoad(const std::string& scene) = 0;
+    // Advances the load by one frame's worth of work.
+    virtual void StepLoad() = 0;
+    virtual float LoadProgress() const = 0;
+    virtual bool LoadDone() const = 0;
+    virtual void Unload(const std::string& scene) = 0;
+    // Rebuilds the building slots and fighting-area positions from the loaded scene.
+    virtual void UpdateMapConfig(const std::string& map) = 0;
+    // Hands the scene's path graphs and exit points to the map.
+    virtual void SetFactoryData(MapData& map) = 0;
+};
+
+// Where the windowed game opens a popup; the headless driver answers by a policy. Unset ones are ignored.
+struct ShellPopups {
+    std::function<void(int percent)> loading;
+    std::function<void(double hours)> offlineReward;
+    std::function<void(int level)> levelUpReward;
+    std::function<void()> dailyReward;
+    std::function<void(ElixirOfferData& offer)> elixirOffer;
+};
+
+class GameShell {
+public:
+    GameShell(MapSceneHost& scenes, ShellPopups popups) : scenes_(scenes), popups_(std::move(popups)) {}
+
+    // Picks the current location's map and starts loading it, unless it is already running.
+    void InitFactory();
+    bool IsLoading() const { return loading_; }
+    // One frame: advances a load in progress, or runs the tick. An action that fails is logged and the
+    // game goes on with the next frame.
+    void Frame();
+    // After every frame: the views have seen this frame's changes.
+    void AfterFrame();
+
+    void Pause();
+    void Resume();
+    void Quit();
+
+    // Open a level-up popup again only after the previous one was answered.
+    void LevelUpPopupClosed() { levelUpPopupOpen_ = false; }
+    void CheckLevelUpReward();
+    void CheckDailyRewards();
+
+private:
+    void FinishLoad();
+    void OfferOfflineReward(double hours);
+
+    MapSceneHost& scenes_;
+    ShellPopups popups_;
+    bool loading_ = false;
+    std::string loadingMap_;
+    bool sceneLoading_ = false;  // the map's scene was not open yet when the load began
+    bool levelUpPopupOpen_ = false;
+};
+
+}  // namespace thornvale

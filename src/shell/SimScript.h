@@ -1,0 +1,39 @@
+#pragma once
+// Player operations at given game times, for headless runs: one JSON object a line, such as
+//     {"at": 120, "do": "UnlockBuilding", "slot": 3}
+// Every line is checked before anything runs; a bad line is an error naming the line and the field.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace thornvale {
+
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptOperation {
+    double at = 0;   // game seconds from the start of the run
+    std::string op;  // UnlockBuilding, FinishUnlockBuilding, UpgradeBuildingItem, Research, HireUnit,
+                     // FireUnit, MergeUnits
+    int slot = -1;
+    std::string item;  // an item of the building, or a research of the home building
+    std::string unit;  // a unit kind to hire
+    int level = 0;
+    int unitId = 0;   // the unit fired, or the first of two to merge
+    int otherId = 0;  // the second unit to merge
+    int line = 0;     // where it came from, for messages
+};
+
+class SimScript {
+public:
+    // Parses and checks every line; throws ScriptError("line N: field: problem").
+    static std::vector<ScriptOperation> Parse(const std::string& text);
+    // Applies one operation to the current town. An operation that cannot be carried out does nothing and
+    // answers why, as the game would.
+    static std::optional<std::string> Apply(const ScriptOperation& operation);
+};
+
+}  // namespace thornvale
