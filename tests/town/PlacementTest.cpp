@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/TownFixture.h"
+
+namespace thornvale {
+namespace {
+
+class Placement : public TownFixture {
+  protected:
+    std::shared_ptr<UnitData> Queued(const std::shared_ptr<BuildingData>& building, UnitData::Status status,
+                                     int slot) {
+        const auto unit = PlaceUnit("Worker", building->id);
+        unit->status = status;
+        unit->slot = slot;
+        building->waitingUnits.push_back(unit->id);
+        return unit;
+    }
+
+    // The places of the units standing in line, in queue order.
+    std::vector<int> Places(const BuildingData& building) {
+        std::vector<int> places;
+        for (const int id : building.waitingUnits) {
+            const auto unit = town->GetUnitById(id);
+            if (unit->status != UnitData::Status::ComeinBuilding && unit->slot >= 0)
+                places.push_back(unit->slot);
+        }
+        return places;
+    }
+};
+
+TEST_F(Placement, FreeWorkingSlotSkipsTakenSlots) {
+    const auto farm = Build(kFarm);
+    farm->staff = 3;
+    ASSERT_EQ(farm->GetNumWorkingSlot(), 3);
+    for (const int slot : {0, 2}) {
+        const auto unit = PlaceUnit("Worker", kFarm);
+        unit->slot = slot;
+        farm->workingUnits.push_back(unit->id);
+    }
+    EXPECT_EQ(town->GetFreeWorkingSlot(*farm), 1);
+    const auto third = PlaceUnit("Worker", kFarm);
+    third->slot = 1;
+    farm->workingUnits.push_back(third->id);
+    EXPECT_EQ(town->GetFreeWorkingSlot(*farm), -1);
+}
+
+TEST_F(Placement, QueueClosesUpOnlyBehindTheLeaver) {
+    const auto farm = Build(kFarm);
+    farm->staff = 4;
+    const auto comingIn = Queued(farm, UnitData::Status::ComeinBuilding, 3);  // its slot is its working slot
+    const auto b = Queued(farm, UnitData::Status::InWaitingSlot, 1);
+    const auto c = Queued(farm, UnitData::Status::InWaitingSlot, 2);
+    const auto d = Queued(farm, UnitData::Status::InWaitingSlot, 3);
+    const auto walker = Queued(farm, UnitData::Status::MoveToBuilding, -1);
+
+    town->RemoveWaitingUnitFromBuilding(*farm, walker->id);
+    EXPECT_EQ(Places(*farm), (std::vector<int>{1, 2, 3})) << "a walker held no place";
+
+    town->RemoveWaitingUnitFromBuilding(*farm, c->id);
+    EXPECT_EQ(Places(*farm), (std::vector<int>{1, 2}));
+    EXPECT_EQ(comingIn->slot, 3) << "the unit coming in is never pulled back";
+
+    town->RemoveWaitingUnitFromBuilding(*farm, comingIn->id);
+    EXPECT_EQ(Places(*farm), (std::vector<int>{0, 1}));
+    EXPECT_EQ(b->slot, 0);
+    EXPECT_EQ(d->slot, 1);
+    EXPECT_EQ(farm->waitingUnits, (std::vector<int>{b->id, d->id}));
+}
+
+TEST_F(Placement, DropTargets) {
+    Build(kFarm);
+    const auto home = town->GetBuildingHome();
+    const auto worker = PlaceUnit("Worker", kFarm);
+    worker->position = {4, 0, 0};
+    worker->resources = ResourceData{.food = 5};
+    EXPECT_EQ(town->GetBuildingDropTarget(*worker), home);
+    worker->resources.gold = 5;
+    EXPECT_FALSE(town->GetBuildingDropTarget(*worker)) << "gold is banked at once";
+
+    const auto raider = PlaceUnit("Raider", kFarm, 1);
+    EXPECT_EQ(town->GetBuildingDropTarget(*raider), town->GetBuildingBySlot(kFarm));
+    raider->resources.cargo = 2;
+    EXPECT_FALSE(town->GetBuildingDropTarget(*raider)) << "no market on this map";
+    const auto market = Build(kMarket);
+    EXPECT_EQ(town->GetBuildingDropTarget(*raider), market);
+}
+
+TEST_F(Placement, RechargeNeedsAValueStrictlyBelowTheThreshold) {
+    Build(kTavern);
+    ConfigsManager::town->staffChargeStartPercent = 30;
+    const auto worker = PlaceUnit("Worker", kFarm);
+    for (const auto need : StressData::TYPES) worker->stress.SetValue(need, 100);
+    worker->stress.SetValue(StressData::HUNGER, 30);
+    EXPECT_FALSE(town->GetStressChargeBuilding(*worker));
+    worker->stress = StressData();
+    EXPECT_FALSE(town->GetStressChargeBuilding(*worker)) << "no stress table, no recharge";
+}
+
+TEST_F(Placement, FightsOpenOnAFreePointAndJoinAnExistingArea) {
+    const auto warrior = PlaceUnit("Warrior", kHome);
+    const auto raider = PlaceUnit("Raider", kFarm, 1);
+    warrior->position = {20, 0, 5};
+    raider->position = {20, 0, 0};
+    ASSERT_TRUE(town->CheckCanOpenFightWith(*raider));
+    town->SetupFighting(warrior, raider, true);
+    ASSERT_EQ(town->fightingAreas.size(), 1u);
+    const auto area = town->fightingAreas.front();
+    EXPECT_EQ(area->id, 1);
+    EXPECT_EQ(area->direction, (Vector3{1, 0, 0})) << "dir (0, 0, 5) has x >= 0";
+    EXPECT_EQ(raider->fightingAreaId, 1);
+    EXPECT_EQ(warrior->fightingAreaId, 1);
+    EXPECT_EQ(town->foeLevels[0], 1);
+
+    const auto second = PlaceUnit("Warrior", kHome);
+    town->SetupFighting(second, raider, false);
+    EXPECT_EQ(town->fightingAreas.size(), 1u);
+    EXPECT_EQ(second->fightingAreaId, 1);
+    EXPECT_EQ(area->units.size(), 3u);
+}
+
+TEST_F(Placement, NoFreeFightingPointMeansNoFight) {
+    ConfigsManager::fightingAreaPos.clear();
+    const auto warrior = PlaceUnit("Warrior", kHome);
+    const auto raider = PlaceUnit("Raider", kFarm, 1);
+    town->SetupFighting(warrior, raider, false);
+    EXPECT_TRUE(town->fightingAreas.empty());
+    EXPECT_EQ(warrior->fightingAreaId, 0);
+    EXPECT_EQ(raider->fightingAreaId, 0);
+}
+
+}  // namespace
+}  // namespace thornvale
