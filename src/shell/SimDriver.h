@@ -1,0 +1,46 @@
+#pragma once
+// The headless game: runs the shell frame by frame on a manual clock, applies scripted or greedy player
+// moves, answers popups by policy, and reports.
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "shell/GameShell.h"
+#include "shell/SimScript.h"
+
+namespace thornvale {
+
+struct SimOptions {
+    double seconds = 3600;            // game time played
+    DateTime start;                   // the clock at the start of the run
+    int fps = 30;                     // frames per game second
+    std::optional<double> awayHours;  // halfway through, the player closes the game for this long
+    std::vector<ScriptOperation> script;
+    bool greedy = false;
+    std::ostream* csv = nullptr;                   // one row per game minute
+    std::function<void(double fraction)> progress;  // called now and then while the run goes on
+};
+
+class SimDriver {
+public:
+    SimDriver(MapSceneHost& scenes, SimOptions options) : scenes_(scenes), options_(std::move(options)) {}
+
+    // Plays the run to its end and quits as a player would, so the store holds the result. The clock
+    // and the random source are the caller's (a ManualClock and a seeded GlobalRandom).
+    void Run(class ManualClock& clock);
+    // What happened, for the summary: one line per popup answered and move made.
+    const std::vector<std::string>& Journal() const { return journal_; }
+
+private:
+    ShellPopups Popups();
+    void Note(double gameSeconds, const std::string& what);
+
+    MapSceneHost& scenes_;
+    SimOptions options_;
+    std::vector<std::string> journal_;
+    double playedSeconds_ = 0;
+};
+
+}  // namespace thornvale

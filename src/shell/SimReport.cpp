@@ -1,0 +1,118 @@
+#include "shell/SimReport.h"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "core/GameData.h"
+#include "core/MapData.h"
+#include "town/TownData.h"
+
+namespace thornvale {
+namespace {
+
+// Statuses folded into the groups a designer watches.
+const char* StatusGroup(UnitData::Status status) {
+    using S = UnitData::Status;
+    switch (status) {
+        case S::Working:
+        case S::ComeinBuilding:
+        case S::GoPickupItem:
+        case S::PickingItem:
+        case S::FinishWorking:
+        case S::MoveOutBuilding: return "working";
+        case S::MoveToBuilding:
+        case S::MoveToWaitingSlot:
+        case S::InWaitingSlot:
+        case S::MoveToWorkingSlot:
+        case S::GoingDrop:
+        case S::MoveToUnit:
+        case S::MoveAround: return "moving";
+        case S::MoveToFightingArea:
+        case S::WaitToFight:
+        case S::PrepareFight:
+        case S::Fighting:
+        case S::FightCooldown:
+        case S::LostFight:
+        case S::LeaveFight:
+        case S::GoToOccupy:
+        case S::Occupying: return "fighting";
+        case S::GoHome:
+        case S::AtHome: return "home";
+        case S::GoOutMap: return "leaving";
+        case S::GoToMerge:
+        case S::Merging: return "merging";
+        case S::Idle: return "idle";
+    }
+    return "idle";
+}
+
+const std::vector<std::string> kGroups = {"working", "moving", "idle", "home", "fighting", "merging", "leaving"};
+
+std::string Number(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string SimReport::Header() const {
+    std::string h = "minute,day,phase,level,money,food,gold,elixir,cargo,buildings,units";
+    for (const auto& g : kGroups) h += ",units_" + g;
+    for (const auto& k : unitKinds_) h += ",kind_" + k;
+    return h;
+}
+
+std::string SimReport::Row(double minute) const {
+    const auto& map = MapData::current;
+    const auto town = TownData::Current();
+    if (!map || !town) return Number(minute);
+    std::map<std::string, int> groups, kinds;
+    int units = 0;
+    for (const auto& u : town->units) {
+        if (!u || u->removed) continue;
+        ++units;
+        ++groups[StatusGroup(u->status)];
+        ++kinds[u->name];
+    }
+    int buildings = 0;
+    for (const auto& b : town->buildings)
+        if (b && !b->removed) ++buildings;
+    std::ostringstream row;
+    const auto& level = GameData::Instance ? GameData::Instance->level : nullptr;
+    row << Number(minute) << ',' << town->day << ',' << (map->dayTime == DayTime::Night ? "night" : "day") << ','
+        << (level ? level->level : 0) << ',' << map->money.ToString() << ',' << town->resources.food << ','
+        << town->resources.gold << ',' << town->resources.elixir << ',' << town->resources.cargo << ',' << buildings
+        << ',' << units;
+    for (const auto& g : kGroups) row << ',' << groups[g];
+    for (const auto& k : unitKinds_) row << ',' << kinds[k];
+    return row.str();
+}
+
+void SimReport::WriteSummary(std::ostream& out) const {
+    const auto& map = MapData::current;
+    const auto town = TownData::Current();
+    if (!map || !town) {
+        out << "no map is loaded\n";
+        return;
+    }
+    const auto& r = town->resources;
+    out << "map " << map->name << ", day " << town->day << " (" << (map->dayTime == DayTime::Night ? "night" : "day")
+        << ")\n";
+    if (GameData::Instance && GameData::Instance->level)
+        out << "level " << GameData::Instance->level->level << ", coins " << GameData::Instance->coin << "\n";
+    out << "money " << map->money.ToString() << "; food " << r.food << ", gold " << r.gold << ", elixir " << r.elixir
+        << ", cargo " << r.cargo << "\n";
+    out << "buildings:";
+    for (const auto& b : town->buildings)
+        if (b && !b->removed) out << ' ' << b->name << (b->IsInBuilding() ? "(building)" : "");
+    out << "\nunits:";
+    std::map<std::string, int> kinds;
+    for (const auto& u : town->units)
+        if (u && !u->removed) ++kinds[u->name];
+    for (const auto& [kind, count] : kinds) out << ' ' << kind << " x" << count;
+    out << "\n";
+}
+
+}  // namespace thornvale

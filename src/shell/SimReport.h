@@ -1,0 +1,25 @@
+#pragma once
+// What a designer reads after a headless run: one row per game minute, and a summary at the end.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace thornvale {
+
+class SimReport {
+public:
+    // The columns: time, day and phase, level, money, the four resources, buildings, units by status
+    // group and units by kind (one column per unit kind the map knows).
+    explicit SimReport(std::vector<std::string> unitKinds) : unitKinds_(std::move(unitKinds)) {}
+
+    std::string Header() const;
+    // The current map's state as one row; `minute` is game time since the start of the run.
+    std::string Row(double minute) const;
+    // A short human-readable summary of the current map.
+    void WriteSummary(std::ostream& out) const;
+
+private:
+    std::vector<std::string> unitKinds_;
+};
+
+}  // namespace thornvale
