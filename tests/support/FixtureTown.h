@@ -29,6 +29,9 @@ class FixtureTown : public GameFixture {
         townConfig->waitSlotForWorkingSlot = 3;
         townConfig->unitCountMax = 100;
         townConfig->unitContactRadius = 1;
+        townConfig->enemyNames = {"Rival"};  // town 1, at peace
+        townConfig->enemyFoeLevels = {{}};
+        townConfig->enemyFoeStartStatus = {0};
         ConfigsManager::town = townConfig;
 
         ConfigsManager::buildings.clear();
