@@ -27,7 +27,8 @@ namespace thornvale {
 
 Vector3 BuildingData::position() const {
     const auto& slots = ConfigsManager::buildingSlots;
-    if (id < 0 || static_cast<std::size_t>(id) >= slots.size() || !slots[static_cast<std::size_t>(id)]) return {};
+    if (id < 0 || static_cast<std::size_t>(id) >= slots.size() || !slots[static_cast<std::size_t>(id)])
+        return {};
     return slots[static_cast<std::size_t>(id)]->position;
 }
 
@@ -64,7 +65,8 @@ std::int64_t ApplyPercentTruncating(std::int64_t x, std::int64_t p) {
 }
 
 int ClampToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 template <class T>
@@ -73,13 +75,17 @@ const T* SlotEntry(const std::vector<T>& list, int slot) {
     return &list[static_cast<std::size_t>(slot)];
 }
 
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 }  // namespace
 
 // ---- look-ups ----
 
-std::shared_ptr<BuildingConfig> BuildingData::GetConfig() const { return ConfigsManager::GetBuildingConfig(name); }
+std::shared_ptr<BuildingConfig> BuildingData::GetConfig() const {
+    return ConfigsManager::GetBuildingConfig(name);
+}
 
 std::shared_ptr<BuildingSlotConfig> BuildingData::GetSlotConfig() const {
     const auto& slots = ConfigsManager::buildingSlots;
@@ -127,7 +133,9 @@ bool BuildingData::IsChargingStressBuilding() const {
     return config && config->stress.has_value();
 }
 
-bool BuildingData::IsElixirMine() const { return name == "ElixirMine"; }
+bool BuildingData::IsElixirMine() const {
+    return name == "ElixirMine";
+}
 
 bool BuildingData::IsFarm() const {
     const auto config = GetConfig();
@@ -176,7 +184,8 @@ ResourceData BuildingData::GetWorkingResources(const UnitData* unit) const {
     if (!unit) return r;
     if (const auto unitConfig = unit->config()) r = r * unitConfig->GetWorkingProduction(name, unit->level);
     const auto town = TownData::Current();
-    if (r.elixir >= 1 && town) r.elixir = ApplyPercentTruncating(r.elixir, town->GetBonusElixirPercent(unit->townId));
+    if (r.elixir >= 1 && town)
+        r.elixir = ApplyPercentTruncating(r.elixir, town->GetBonusElixirPercent(unit->townId));
     if (r.gold >= 1 && unit->townId > 0 && town) {
         const auto index = static_cast<std::size_t>(unit->townId - 1);
         const double rate = index < town->offerElixirRates.size() ? town->offerElixirRates[index] : 0.0;
@@ -193,7 +202,8 @@ std::optional<ResourceData> BuildingData::GetWorkingCost(const UnitData* unit) c
     if (!config || !config->workingCost) return std::nullopt;
     ResourceData cost = *config->workingCost * static_cast<double>(capacity + 100) / 100.0;
     if (!unit) return cost;
-    if (const auto unitConfig = unit->config()) cost = cost * unitConfig->GetWorkingProduction(name, unit->level);
+    if (const auto unitConfig = unit->config())
+        cost = cost * unitConfig->GetWorkingProduction(name, unit->level);
     const auto town = TownData::Current();
     if (cost.elixir >= 1 && town)
         cost.elixir = ApplyPercentTruncating(cost.elixir, town->GetBonusElixirPercent(unit->townId));
@@ -234,14 +244,16 @@ ResourceData BuildingData::GetTotalWorkingResources() const {
 
 float BuildingData::GetPrice() const {
     const auto config = GetConfig();
-    if (!config || !config->workingResources || !config->workingCost || config->workingCost->cargo == 0) return 0;
+    if (!config || !config->workingResources || !config->workingCost || config->workingCost->cargo == 0)
+        return 0;
     return static_cast<float>(static_cast<double>(config->workingResources->gold) /
-                              static_cast<double>(config->workingCost->cargo) * static_cast<double>(profit + 100) /
-                              100.0);
+                              static_cast<double>(config->workingCost->cargo) *
+                              static_cast<double>(profit + 100) / 100.0);
 }
 
 double BuildingData::GetUnitWaitTimeForWorking(const UnitData* unit) const {
-    return GetWorkTime(unit) * static_cast<double>(static_cast<int>(waitingUnits.size()) - GetNumFreeWorkingSlot());
+    return GetWorkTime(unit) *
+           static_cast<double>(static_cast<int>(waitingUnits.size()) - GetNumFreeWorkingSlot());
 }
 
 // ---- item upgrades ----
@@ -277,7 +289,8 @@ bool BuildingData::IsItemAvailableToUnlock(const std::string& item) const {
     return true;
 }
 
-std::shared_ptr<BuildingUpgradeData> BuildingData::GetUpgradingItem(const std::string& item, int level) const {
+std::shared_ptr<BuildingUpgradeData> BuildingData::GetUpgradingItem(const std::string& item,
+                                                                    int level) const {
     const int wanted = level < 0 ? GetUpradeItemLevel(item) : level;
     for (const auto& upgrade : upgrades) {
         if (!upgrade || upgrade->name != item || upgrade->level != wanted) continue;
@@ -327,7 +340,9 @@ Vector3 BuildingData::GetWorkingPosition(int slot) const {
     return position() + Vector3{dx, 0, dz};
 }
 
-Vector3 BuildingData::GetOccupyingPosition(int slot) const { return GetWorkingPosition(slot) + Vector3{0.5f, 0, 0.5f}; }
+Vector3 BuildingData::GetOccupyingPosition(int slot) const {
+    return GetWorkingPosition(slot) + Vector3{0.5f, 0, 0.5f};
+}
 
 const SimplePath* BuildingData::GetPickItemPath(int slot) const {
     const auto slotConfig = GetSlotConfig();
@@ -367,7 +382,8 @@ bool BuildingData::IsSlotInOccupying(int slot) const {
 // ---- timed records ----
 
 void BuildingData::BeginBuild(double seconds) {
-    auto record = std::make_shared<BuildingUpgradeData>(BuildingUpgradeData::UpgradeType::Build, name, 0, seconds);
+    auto record =
+        std::make_shared<BuildingUpgradeData>(BuildingUpgradeData::UpgradeType::Build, name, 0, seconds);
     upgrades.push_back(record);
     record->InitUpdateAction(shared_from_this());
 }
@@ -385,21 +401,23 @@ void BuildingData::BeginUpgradeItem(const std::string& item) {
     const BuildingItemConfig* itemConfig = GetItemConfig(item);
     const int level = GetUpradeItemLevel(item);
     if (!itemConfig || level >= itemConfig->GetLevelMax()) return;
-    auto record = std::make_shared<BuildingUpgradeData>(BuildingUpgradeData::UpgradeType::UpgradeItem, item, level,
-                                                        static_cast<double>(GetUpgradeItemTime(item)));
+    auto record = std::make_shared<BuildingUpgradeData>(BuildingUpgradeData::UpgradeType::UpgradeItem, item,
+                                                        level, static_cast<double>(GetUpgradeItemTime(item)));
     upgrades.push_back(record);
     record->InitUpdateAction(shared_from_this());
 }
 
 void BuildingData::FinishUpgradeItem(const std::string& item) {
     const auto record = GetUpgradingItem(item, -1);
-    if (record && record->type == BuildingUpgradeData::UpgradeType::UpgradeItem) record->Update(shared_from_this());
+    if (record && record->type == BuildingUpgradeData::UpgradeType::UpgradeItem)
+        record->Update(shared_from_this());
 }
 
 void BuildingData::BeginHireUnit(const std::string& unit, int level) {
     const auto unitConfig = ConfigsManager::GetUnitConfig(unit);
     const double seconds = unitConfig ? static_cast<double>(unitConfig->cost.GetTime(level)) : 0.0;
-    auto record = std::make_shared<BuildingUpgradeData>(BuildingUpgradeData::UpgradeType::HireUnit, unit, level, seconds);
+    auto record = std::make_shared<BuildingUpgradeData>(BuildingUpgradeData::UpgradeType::HireUnit, unit,
+                                                        level, seconds);
     upgrades.push_back(record);
     record->InitUpdateAction(shared_from_this());
 }
@@ -440,7 +458,8 @@ void BuildingData::UpgradeItem(const std::string& item) {
     MapData::modified = true;
 }
 
-void BuildingData::IncreaseBuildingStaff(BuildingData& building, const BuildingItemConfig& config, int crLevel) {
+void BuildingData::IncreaseBuildingStaff(BuildingData& building, const BuildingItemConfig& config,
+                                         int crLevel) {
     const int added = config.GetUpgradeStaff(std::max(crLevel, 0));
     building.staff += added;
     if (config.staffName.empty()) return;
@@ -492,15 +511,19 @@ void BuildingData::CheckRemoveWhenEmpty(TownData& town) {
         unit->LeaveBuilding();
         // A unit whose own building this is has nowhere to queue any more.
         const auto home = town.GetBuildingBySlot(unit->fromBd);
-        if (!home || home.get() == this || home->removed) unit->SetStatusIdle();
-        else unit->SetStatusMoveToBuilding(home);
+        if (!home || home.get() == this || home->removed)
+            unit->SetStatusIdle();
+        else
+            unit->SetStatusMoveToBuilding(home);
     }
     waitingUnits.clear();
     if (town.CountBuilding("ElixirMine", 0) == 0 && MapData::current) MapData::current->CreateElixirOffer();
     OnRemoved.Raise();
 }
 
-void BuildingData::AddOwnerUnits(const UnitData& unit) { ownerUnits.push_back(unit.id); }
+void BuildingData::AddOwnerUnits(const UnitData& unit) {
+    ownerUnits.push_back(unit.id);
+}
 
 void BuildingData::OnUnitLeaveBuilding(const UnitData& unit) {
     if (Contains(waitingUnits, unit.id)) {

@@ -11,7 +11,9 @@
 namespace thornvale {
 namespace {
 
-bool TakesPart(const UnitData& unit) { return unit.IsWarrior() && !unit.IsLeavedTown(); }
+bool TakesPart(const UnitData& unit) {
+    return unit.IsWarrior() && !unit.IsLeavedTown();
+}
 
 }  // namespace
 

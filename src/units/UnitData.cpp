@@ -18,12 +18,17 @@ namespace thornvale {
 namespace {
 
 bool IsGone(UnitData::Status s) {
-    return s == UnitData::Status::LostFight || s == UnitData::Status::LeaveFight || s == UnitData::Status::GoOutMap;
+    return s == UnitData::Status::LostFight || s == UnitData::Status::LeaveFight ||
+           s == UnitData::Status::GoOutMap;
 }
 
-int StatusNumber(UnitData::Status s) { return static_cast<int>(s); }
+int StatusNumber(UnitData::Status s) {
+    return static_cast<int>(s);
+}
 
-bool CarriesAnything(const ResourceData& r) { return r.food > 0 || r.gold > 0 || r.elixir > 0 || r.cargo > 0; }
+bool CarriesAnything(const ResourceData& r) {
+    return r.food > 0 || r.gold > 0 || r.elixir > 0 || r.cargo > 0;
+}
 
 int SaturatingInt(std::int64_t v) {
     return static_cast<int>(
@@ -72,9 +77,13 @@ void UnitData::InitUpdateAction() {
     }
 }
 
-std::shared_ptr<UnitData> UnitData::Self() { return std::static_pointer_cast<UnitData>(shared_from_this()); }
+std::shared_ptr<UnitData> UnitData::Self() {
+    return std::static_pointer_cast<UnitData>(shared_from_this());
+}
 
-std::shared_ptr<UnitConfig> UnitData::config() const { return ConfigsManager::GetUnitConfig(name); }
+std::shared_ptr<UnitConfig> UnitData::config() const {
+    return ConfigsManager::GetUnitConfig(name);
+}
 
 std::shared_ptr<BuildingData> UnitData::GetBuilding(int buildingId) const {
     const auto town = TownData::Current();
@@ -88,8 +97,8 @@ int UnitData::GetCombatPointMax() const {
     if (!unitConfig || !unitConfig->combat) return 0;
     const auto town = TownData::Current();
     const std::int64_t bonus = town ? town->GetBonusPointPercent(townId) : 0;
-    return SaturatingInt(static_cast<std::int64_t>(unitConfig->combat->GetHealth(std::max(level, 0))) * (bonus + 100) /
-                         100);
+    return SaturatingInt(static_cast<std::int64_t>(unitConfig->combat->GetHealth(std::max(level, 0))) *
+                         (bonus + 100) / 100);
 }
 
 int UnitData::GetCombatAttack() const {
@@ -136,7 +145,9 @@ void UnitData::OnResearched(const std::string& item) {
 
 // ---- the update step ----
 
-void UnitData::Sleep() { nextUpdateDate = DateTime::MaxValue(); }
+void UnitData::Sleep() {
+    nextUpdateDate = DateTime::MaxValue();
+}
 
 void UnitData::Update() {
     if (removed) {
@@ -188,8 +199,10 @@ void UnitData::Update() {
             if (slot != 0) Sleep();
             break;
         case Status::InWaitingSlot:
-            if (slot == 0) TryEnterBuilding(*town, building);
-            else Sleep();
+            if (slot == 0)
+                TryEnterBuilding(*town, building);
+            else
+                Sleep();
             break;
         case Status::MoveToWorkingSlot:
             SetStatusWorking(building, slot);
@@ -208,8 +221,10 @@ void UnitData::Update() {
             if (area->HasReadyOpponent(*this)) SetStatusPrepareFight();
             break;
         case Status::PrepareFight:
-            if (IsMelee()) SetStatusFightCooldown(true);
-            else SetStatusFighting();
+            if (IsMelee())
+                SetStatusFightCooldown(true);
+            else
+                SetStatusFighting();
             break;
         case Status::Fighting:
             if (!area || !combat) {
@@ -220,9 +235,12 @@ void UnitData::Update() {
             combat->danceTime -= 1;
             area->RunFightTurn(*this);
             if (status != Status::Fighting) break;
-            if (combat->danceTime <= 0) SetStatusFightCooldown(false);
-            else if (area->HasReadyOpponent(*this)) nextUpdateDate = startTime.AddSeconds(1);
-            else SetStatusWaitToFight();
+            if (combat->danceTime <= 0)
+                SetStatusFightCooldown(false);
+            else if (area->HasReadyOpponent(*this))
+                nextUpdateDate = startTime.AddSeconds(1);
+            else
+                SetStatusWaitToFight();
             break;
         case Status::FightCooldown:
             if (!combat || !combat->died) SetStatusFighting();
@@ -320,7 +338,9 @@ Vector3 UnitData::GetCurrentPosition(DateTime crTime) const {
     return path.GetPositionByDistance(GetCurrentProgress(crTime), 0);
 }
 
-void UnitData::UpdatePosition(DateTime crTime) { position = GetCurrentPosition(crTime); }
+void UnitData::UpdatePosition(DateTime crTime) {
+    position = GetCurrentPosition(crTime);
+}
 
 float UnitData::GetMoveSpeed() const {
     const auto unitConfig = config();
@@ -366,7 +386,9 @@ void UnitData::LeaveBuilding() {
     if (const auto building = GetBuilding(workingBd)) building->OnUnitLeaveBuilding(*this);
 }
 
-void UnitData::LeaveFightingArea() { ExitFightingArea(true); }
+void UnitData::LeaveFightingArea() {
+    ExitFightingArea(true);
+}
 
 void UnitData::ExitFightingArea(bool resume) {
     if (fightingAreaId == 0) return;
@@ -395,7 +417,8 @@ void UnitData::ContinueLastTask() {
         return;
     }
     auto building = GetBuilding(lastWorikingBd);
-    if (building && (lastStatus == Status::GoToOccupy || lastStatus == Status::Occupying) && building->occupyUnits) {
+    if (building && (lastStatus == Status::GoToOccupy || lastStatus == Status::Occupying) &&
+        building->occupyUnits) {
         const auto& places = *building->occupyUnits;
         const auto it = std::find(places.begin(), places.end(), id);
         if (it != places.end()) {
@@ -463,8 +486,10 @@ void UnitData::SetStatusFighting() {
 void UnitData::SetStatusFightCooldown(bool meleeCooldown) {
     status = Status::FightCooldown;
     float rest = 0;
-    if (meleeCooldown) rest = ConfigsManager::combat ? ConfigsManager::combat->meleeStartCooldown : 0;
-    else if (const auto unitConfig = config(); unitConfig && unitConfig->combat) rest = unitConfig->combat->fightCooldown;
+    if (meleeCooldown)
+        rest = ConfigsManager::combat ? ConfigsManager::combat->meleeStartCooldown : 0;
+    else if (const auto unitConfig = config(); unitConfig && unitConfig->combat)
+        rest = unitConfig->combat->fightCooldown;
     nextUpdateDate = startTime.AddSeconds(rest);
 }
 
@@ -474,7 +499,8 @@ void UnitData::SetGoToOccupy(const std::shared_ptr<BuildingData>& building, int 
     ExitFightingArea(false);
     status = Status::GoToOccupy;
     workingBd = building->id;
-    if (building->occupyUnits && place >= 0 && static_cast<std::size_t>(place) < building->occupyUnits->size())
+    if (building->occupyUnits && place >= 0 &&
+        static_cast<std::size_t>(place) < building->occupyUnits->size())
         (*building->occupyUnits)[static_cast<std::size_t>(place)] = id;
     MoveTo(position, building->GetOccupyingPosition(place), false, 0);
 }
@@ -509,8 +535,8 @@ void UnitData::SetMerging() {
 
 void UnitData::OnMergeDone(TownData& town) {
     const auto partner = town.GetUnitById(targetUnit);
-    const bool partnerReady = partner && partner.get() != this && !partner->removed && partner->IsInMerging() &&
-                              partner->targetUnit == id;
+    const bool partnerReady = partner && partner.get() != this && !partner->removed &&
+                              partner->IsInMerging() && partner->targetUnit == id;
     if (!partnerReady) {
         // The partner left mid-merge: this unit goes on alone rather than vanishing.
         targetUnit = 0;
@@ -569,9 +595,11 @@ std::optional<StressData> UnitData::GetStressPerDay() const {
     StressData result;
     for (const auto& [need, value] : perLevel) {
         const int research = town ? town->GetResearchLevel(need) : 0;
-        const std::int64_t reduced = static_cast<std::int64_t>(value) -
-                                     static_cast<std::int64_t>(townConfig.stressReduceFromResearch) * research;
-        result.SetValue(need, SaturatingInt(std::max<std::int64_t>(reduced, townConfig.stressPerDayMinValue)));
+        const std::int64_t reduced =
+            static_cast<std::int64_t>(value) -
+            static_cast<std::int64_t>(townConfig.stressReduceFromResearch) * research;
+        result.SetValue(need,
+                        SaturatingInt(std::max<std::int64_t>(reduced, townConfig.stressPerDayMinValue)));
     }
     return result;
 }
@@ -622,16 +650,19 @@ void UnitData::OnNewDay() {
             }
         }
         if (unitConfig && unitConfig->resourcesPerDay && town) town->AddResource(-GetResourcesPerDay());
-        if ((status == Status::Idle || status == Status::GoHome || status == Status::AtHome) && CheckChargeStress())
+        if ((status == Status::Idle || status == Status::GoHome || status == Status::AtHome) &&
+            CheckChargeStress())
             return;
     }
     if (IsWarrior()) {
         const auto unitConfig = config();
-        const int regen = unitConfig && unitConfig->combat ? unitConfig->combat->GetHealthRegen(std::max(level, 0)) : 0;
+        const int regen =
+            unitConfig && unitConfig->combat ? unitConfig->combat->GetHealthRegen(std::max(level, 0)) : 0;
         if (regen > 0 && !combat->died) {
             const std::int64_t bonus = town ? town->GetBonusHPRegenPercent(townId) : 0;
-            const std::int64_t amount = std::min<std::int64_t>(static_cast<std::int64_t>(regen) * (bonus + 100) / 100,
-                                                               static_cast<std::int64_t>(combat->healthMax) - combat->health);
+            const std::int64_t amount =
+                std::min<std::int64_t>(static_cast<std::int64_t>(regen) * (bonus + 100) / 100,
+                                       static_cast<std::int64_t>(combat->healthMax) - combat->health);
             if (amount > 0) {
                 combat->health += static_cast<int>(amount);
                 combat->healthChanged.Raise(combat->health, combat->healthMax, static_cast<int>(amount));
@@ -654,7 +685,9 @@ void UnitData::OnNewNight() {
 
 // ---- queries ----
 
-bool UnitData::IsWarrior() const { return combat && combat->unitId != 0; }
+bool UnitData::IsWarrior() const {
+    return combat && combat->unitId != 0;
+}
 
 bool UnitData::IsMelee() const {
     const auto unitConfig = config();
@@ -666,9 +699,13 @@ bool UnitData::IsInFighting() const {
     return n >= 9 && n <= 13;
 }
 
-bool UnitData::IsInMerging() const { return status == Status::GoToMerge || status == Status::Merging; }
+bool UnitData::IsInMerging() const {
+    return status == Status::GoToMerge || status == Status::Merging;
+}
 
-bool UnitData::IsLeavedTown() const { return removed || IsGone(status); }
+bool UnitData::IsLeavedTown() const {
+    return removed || IsGone(status);
+}
 
 bool UnitData::IsLastStatusOccupying() const {
     return lastStatus == Status::GoToOccupy || lastStatus == Status::Occupying;
@@ -681,12 +718,14 @@ bool UnitData::IsMaxLevel() const {
 
 bool UnitData::CanMerge() const {
     const int n = StatusNumber(status);
-    // A unit still seated in a fighting area is refused too: merging would leave its seat pointing at nothing.
+    // A unit still seated in a fighting area is refused too: merging would leave its seat pointing at
+    // nothing.
     return !removed && !IsMaxLevel() && !(n >= 9 && n <= 19) && fightingAreaId == 0;
 }
 
 bool UnitData::CanMergeWithUnit(const UnitData& other) const {
-    return other.CanMerge() && other.townId == townId && other.name == name && other.level == level && other.id != id;
+    return other.CanMerge() && other.townId == townId && other.name == name && other.level == level &&
+           other.id != id;
 }
 
 bool UnitData::CanFire() const {
@@ -699,7 +738,9 @@ bool UnitData::CanBeAttacked() const {
     return !removed && !(n >= 13 && n <= 15);
 }
 
-bool UnitData::CanAssignJob(const BuildingData& building) const { return workingBd != building.id; }
+bool UnitData::CanAssignJob(const BuildingData& building) const {
+    return workingBd != building.id;
+}
 
 UnitData::WorkingStatus UnitData::GetWorkingStatus() const {
     const int n = StatusNumber(status);
@@ -720,7 +761,8 @@ void UnitData::NotifySpawnerFinishJob() {
 }
 
 void UnitData::NotifySpawnerIdle() {
-    if (const auto home = GetBuilding(fromBd); home && home->combatantSpawner) home->combatantSpawner->OnUnitIdle(*this);
+    if (const auto home = GetBuilding(fromBd); home && home->combatantSpawner)
+        home->combatantSpawner->OnUnitIdle(*this);
 }
 
 }  // namespace thornvale

@@ -12,14 +12,18 @@
 namespace thornvale {
 namespace {
 
-DateTime MapTime() { return MapData::current ? MapData::current->crTime : GameData::Now(); }
+DateTime MapTime() {
+    return MapData::current ? MapData::current->crTime : GameData::Now();
+}
 
 float InsideSpeedScale(const BuildingData& building) {
     const auto config = building.GetConfig();
     return config ? config->unitSpeedScale : 1.0f;
 }
 
-bool AnyAboveZero(const ResourceData& r) { return r.food > 0 || r.gold > 0 || r.elixir > 0 || r.cargo > 0; }
+bool AnyAboveZero(const ResourceData& r) {
+    return r.food > 0 || r.gold > 0 || r.elixir > 0 || r.cargo > 0;
+}
 
 }  // namespace
 
@@ -50,8 +54,10 @@ void UnitData::MoveToWaitingSlot(const std::shared_ptr<BuildingData>& building, 
     float covered = 0;
     // A unit already in the line walks on from where it is along the line, never back to its start.
     if (status == Status::MoveToWaitingSlot || status == Status::InWaitingSlot) {
-        if (path.movePoints.size() <= 1) covered = building->GetDistanceInWaitingPath(slot);
-        else covered = GetCurrentProgress(GameData::Now()) * path.distance;
+        if (path.movePoints.size() <= 1)
+            covered = building->GetDistanceInWaitingPath(slot);
+        else
+            covered = GetCurrentProgress(GameData::Now()) * path.distance;
     }
     MoveTo(GameData::Now(), building->GetWaitingPath(waitingSlot, covered), 1);
     slot = waitingSlot;
@@ -85,8 +91,10 @@ void UnitData::SetStatusInBuilding(const std::shared_ptr<BuildingData>& /*buildi
 void UnitData::OnComeIn(TownData& town, const std::shared_ptr<BuildingData>& building) {
     town.RemoveWaitingUnitFromBuilding(*building, id);
     std::erase(building->waitingUnits, id);
-    if (building->HasPickupItemPath()) SetStatusGoPickItem(building);
-    else SetStatusMoveToWorkingSlot(building, slot);
+    if (building->HasPickupItemPath())
+        SetStatusGoPickItem(building);
+    else
+        SetStatusMoveToWorkingSlot(building, slot);
 }
 
 void UnitData::SetStatusGoPickItem(const std::shared_ptr<BuildingData>& building) {

@@ -107,7 +107,8 @@ class FixtureTown : public GameFixture {
         slot->unlocked = unlocked;
         slot->dropResPoint = position;
         slot->restPoint = position;
-        for (int i = 0; i < 3; ++i) slot->workingSlots.push_back(position + Vector3{static_cast<float>(i), 0, -1});
+        for (int i = 0; i < 3; ++i)
+            slot->workingSlots.push_back(position + Vector3{static_cast<float>(i), 0, -1});
         ConfigsManager::buildingSlots.push_back(slot);
         return *slot;
     }

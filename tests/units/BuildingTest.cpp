@@ -29,9 +29,9 @@ TEST_F(Buildings, WorkTimeUses64BitsAndADivisorOfAtLeastOne) {
     const Case cases[] = {
         {1000, 0, 1000},
         {1000, 100, 500},
-        {1000, 21, 826},                     // truncating
-        {2'000'000'000, 0, 2'000'000'000},   // the product would overflow 32 bits
-        {1000, -100, 100'000},               // divisor clamped to 1
+        {1000, 21, 826},                    // truncating
+        {2'000'000'000, 0, 2'000'000'000},  // the product would overflow 32 bits
+        {1000, -100, 100'000},              // divisor clamped to 1
         {1000, -250, 100'000},
     };
     const auto farm = Build(kFarm);

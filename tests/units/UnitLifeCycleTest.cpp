@@ -68,7 +68,8 @@ TEST_F(UnitLifeCycle, ClosingTimeSendsTheLineHomeAndTheNextOpeningResumesAndChar
     town->OnNewNight();
     EXPECT_EQ(waiter->status, Status::GoHome);
     EXPECT_EQ(waiter->lastWorikingBd, kGoldMine);
-    EXPECT_TRUE(std::find(mine->waitingUnits.begin(), mine->waitingUnits.end(), waiter->id) == mine->waitingUnits.end());
+    EXPECT_TRUE(std::find(mine->waitingUnits.begin(), mine->waitingUnits.end(), waiter->id) ==
+                mine->waitingUnits.end());
     ASSERT_TRUE(RunUntil([&] { return waiter->status == Status::AtHome; }));
 
     map->dayTime = DayTime::Day;

@@ -23,7 +23,9 @@ class WorkerCycle : public FixtureTown {
         return done();
     }
 
-    static double DueInMs(const UnitData& unit) { return (unit.nextUpdateDate.Get() - unit.startTime).TotalMilliseconds(); }
+    static double DueInMs(const UnitData& unit) {
+        return (unit.nextUpdateDate.Get() - unit.startTime).TotalMilliseconds();
+    }
 
     // A unit of the home post, sent to `building`.
     std::shared_ptr<UnitData> SendFromHome(const std::shared_ptr<BuildingData>& building) {
