@@ -6,6 +6,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "platform/DebugLog.h"
+#include "units/UnitContacts.h"
 
 namespace thornvale {
 
@@ -56,6 +57,8 @@ void GameShell::FinishLoad() {
     scenes_.UpdateMapConfig(loadingMap_);
     const auto map = MapData::LoadData(loadingMap_);
     map->InitAutoUpdateEvents();
+    // Contacts between units are part of the simulation, so headless runs see the same fights as the view.
+    UnitContactClock::Install();
     scenes_.SetFactoryData(*map);
     map->OnElixirOffered.Add([this](float) {
         if (popups_.elixirOffer && MapData::current && MapData::current->offerElixir)
