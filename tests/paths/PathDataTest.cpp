@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/VectorMatchers.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -9,23 +11,6 @@
 
 namespace thornvale {
 namespace {
-
-testing::AssertionResult Near(Vector3 actual, Vector3 expected) {
-    if (Vector3::Distance(actual, expected) < 1e-4f) return testing::AssertionSuccess();
-    return testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
-}
-
-testing::AssertionResult Near(const std::vector<Vector3>& actual, const std::vector<Vector3>& expected) {
-    if (actual.size() != expected.size()) {
-        return testing::AssertionFailure() << actual.size() << " points instead of " << expected.size();
-    }
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        if (auto near = Near(actual[i], expected[i]); !near) return near << " at " << i;
-    }
-    return testing::AssertionSuccess();
-}
 
 PathData Graph(const std::vector<PointData>& points) {
     PathData graph;

@@ -6,6 +6,7 @@
 //   4 ElixirMine (30,0,0), a stock of 20 elixir, pays 10 per cycle, removes itself when empty
 //   5 Field (10,0,10), cargo 6 per cycle, drops at the market
 // Units: "Farmer" (speed 2, no combat) and "Knight" (speed 2, a warrior).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -127,6 +128,15 @@ class FixtureTown : public GameFixture {
     void Tick(double seconds) {
         clock.Advance(TimeSpan::FromSeconds(seconds));
         map->ProcessFactoryData(clock.Now(), false);
+    }
+
+    // Runs 50 ms frames until `done` holds, for at most `limit` seconds; answers whether it came to hold.
+    bool RunUntil(const std::function<bool()>& done, double limit = 60) {
+        for (double t = 0; t < limit; t += 0.05) {
+            if (done()) return true;
+            Tick(0.05);
+        }
+        return done();
     }
 
     // Runs frames of `step` seconds until `seconds` have passed.

@@ -9,16 +9,7 @@ namespace {
 
 using Status = UnitData::Status;
 
-class Buildings : public FixtureTown {
-  protected:
-    bool RunUntil(const std::function<bool()>& done, double limit = 60) {
-        for (double t = 0; t < limit; t += 0.05) {
-            if (done()) return true;
-            Tick(0.05);
-        }
-        return done();
-    }
-};
+class Buildings : public FixtureTown {};
 
 TEST_F(Buildings, WorkTimeUses64BitsAndADivisorOfAtLeastOne) {
     struct Case {

@@ -15,14 +15,6 @@ using Reason = UnitData::LeaveTownReason;
 
 class UnitLifeCycle : public FixtureTown {
   protected:
-    bool RunUntil(const std::function<bool()>& done, double limit = 60) {
-        for (double t = 0; t < limit; t += 0.05) {
-            if (done()) return true;
-            Tick(0.05);
-        }
-        return done();
-    }
-
     int CountLive(const std::string& name, int level) const {
         return static_cast<int>(std::count_if(town->units.begin(), town->units.end(), [&](const auto& u) {
             return u->name == name && u->level == level && !u->removed;

@@ -14,15 +14,6 @@ using Status = UnitData::Status;
 
 class WorkerCycle : public FixtureTown {
   protected:
-    // Ticks in frames of 0.05 s until `done`, at most `limit` seconds; answers whether it happened.
-    bool RunUntil(const std::function<bool()>& done, double limit = 60) {
-        for (double t = 0; t < limit; t += 0.05) {
-            if (done()) return true;
-            Tick(0.05);
-        }
-        return done();
-    }
-
     static double DueInMs(const UnitData& unit) {
         return (unit.nextUpdateDate.Get() - unit.startTime).TotalMilliseconds();
     }
