@@ -1,0 +1,36 @@
+#include "shell/SceneMapHost.h"
+
+#include <stdexcept>
+
+#include "core/ConfigsManager.h"
+#include "core/MapData.h"
+#include "platform/Resources.h"
+
+namespace thornvale {
+
+void SceneMapHost::BeginLoad(const std::string& scene) {
+    if (!Resources::LoadText("Scenes/" + scene))
+        throw std::runtime_error("Scenes/" + scene + ": no such scene");
+    loading_ = scene;
+    scenes_.LoadAsync(scene);
+}
+
+MapManager* SceneMapHost::Manager(const std::string& map) const {
+    const Scene* scene = scenes_.Get(map);
+    return scene ? scene->FindComponent<MapManager>() : nullptr;
+}
+
+void SceneMapHost::UpdateMapConfig(const std::string& map) {
+    if (const MapManager* manager = Manager(map)) {
+        manager->UpdateMapConfig(map);
+        return;
+    }
+    ConfigsManager::buildingSlots.clear();
+    ConfigsManager::fightingAreaPos.clear();
+}
+
+void SceneMapHost::SetFactoryData(MapData& map) {
+    if (const MapManager* manager = Manager(map.name)) manager->SetFactoryData(map);
+}
+
+}  // namespace thornvale
