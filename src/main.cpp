@@ -1,4 +1,6 @@
 // The thornvale program: the game's headless commands.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,10 +9,22 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "core/ConfigsManager.h"
 #include "core/GameData.h"
+#include "meta/AnalyticsManager.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/desktop/DataFolder.h"
+#include "platform/desktop/FileResources.h"
+#include "platform/desktop/JsonLinesFile.h"
 #include "platform/desktop/SqliteStore.h"
 #include "shell/SaveTool.h"
+#include "shell/SceneCheck.h"
+#include "shell/SceneMapHost.h"
+#include "shell/SimDriver.h"
+#include "shell/SimReport.h"
 
 namespace {
 
@@ -22,6 +36,17 @@ const char* const kHelp =
     "usage: thornvale [--data-dir DIR] <command> [arguments]\n"
     "\n"
     "commands:\n"
+    "  sim [options]      play the game headless on the player's store, on a clock of its own:\n"
+    "      --hours H | --seconds S   game time to play (default 1 hour)\n"
+    "      --start DATE              the clock at the start, as 2026-01-31T08:00:00 (default: now)\n"
+    "      --fps N                   frames per game second (default 30)\n"
+    "      --seed N                  seed of every random draw (default 1)\n"
+    "      --away H                  halfway through, close the game for H hours and come back\n"
+    "      --script FILE             player operations at game times, one JSON object a line:\n"
+    "                                {\"at\": 120, \"do\": \"UnlockBuilding\", \"slot\": 3}\n"
+    "      --policy greedy|none      greedy plays like an attentive player (default none)\n"
+    "      --report csv FILE         one row per game minute\n"
+    "  scene check MAP    check a map's scene against the configuration\n"
     "  save export FILE   write every document of the save store into one JSON file\n"
     "  save import FILE   check every document of FILE, then write them all (nothing if any is invalid);\n"
     "                     what is replaced is kept under a backup key\n"
@@ -35,6 +60,14 @@ const char* const kHelp =
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read '" + file + "'");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::unique_ptr<SqliteStore> OpenStore(const std::optional<std::string>& dataDir) {
     return SqliteStore::OpenInFolder(ResolveDataFolder(dataDir));
@@ -68,12 +101,117 @@ int SaveCommand(const std::vector<std::string>& args, const std::optional<std::s
         std::printf("exported %zu documents to %s\n", store->Keys().size(), file.c_str());
         return 0;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read '" + file + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto keys = tool.Import(text.str(), GameData::Now());
+    const auto keys = tool.Import(ReadFile(file), GameData::Now());
     std::printf("imported %zu documents from %s\n", keys.size(), file.c_str());
+    return 0;
+}
+
+// Finds the packaged game data and loads the configuration; the game cannot start without it.
+void LoadConfiguration() {
+    Resources::Install(std::make_shared<FileResources>(FileResources::FindAssetsRoot()));
+    if (!ConfigsManager::LoadAll().complete)
+        throw std::runtime_error("the game data under " + FileResources::FindAssetsRoot().string() + " is incomplete");
+}
+
+int SceneCommand(const std::vector<std::string>& args) {
+    if (args.size() != 2 || args[0] != "check") throw UsageError("expected: scene check MAP");
+    LoadConfiguration();
+    const auto errors = CheckMapScene(args[1]);
+    for (const auto& e : errors) std::printf("%s\n", e.c_str());
+    if (errors.empty()) std::printf("scene %s: ok\n", args[1].c_str());
+    return errors.empty() ? 0 : 1;
+}
+
+double NumberArgument(const std::vector<std::string>& args, std::size_t& i, const std::string& name) {
+    if (i + 1 >= args.size()) throw UsageError(name + " needs a number");
+    const std::string& text = args[++i];
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(value) || value < 0) throw std::invalid_argument(text);
+        return value;
+    } catch (const std::exception&) {
+        throw UsageError(name + ": '" + text + "' is not a number of zero or more");
+    }
+}
+
+std::string TextArgument(const std::vector<std::string>& args, std::size_t& i, const std::string& name) {
+    if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+    return args[++i];
+}
+
+int SimCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir) {
+    SimOptions options;
+    options.start = SystemClock().Now();
+    std::uint64_t seed = 1;
+    std::optional<std::string> csvFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--hours") options.seconds = NumberArgument(args, i, a) * 3600;
+        else if (a == "--seconds") options.seconds = NumberArgument(args, i, a);
+        else if (a == "--fps") options.fps = std::max(1, static_cast<int>(NumberArgument(args, i, a)));
+        else if (a == "--seed") seed = static_cast<std::uint64_t>(NumberArgument(args, i, a));
+        else if (a == "--away") options.awayHours = NumberArgument(args, i, a);
+        else if (a == "--start") {
+            const std::string text = TextArgument(args, i, a);
+            const auto start = DateTime::Parse(text);
+            if (!start) throw UsageError("--start: '" + text + "' is not a date like 2026-01-31T08:00:00");
+            options.start = *start;
+        } else if (a == "--script") {
+            const std::string file = TextArgument(args, i, a);
+            try {
+                options.script = SimScript::Parse(ReadFile(file));
+            } catch (const ScriptError& e) {
+                throw std::runtime_error(file + ": " + e.what());
+            }
+        } else if (a == "--policy") {
+            const std::string policy = TextArgument(args, i, a);
+            if (policy != "greedy" && policy != "none") throw UsageError("--policy: expected greedy or none");
+            options.greedy = policy == "greedy";
+        } else if (a == "--report") {
+            if (TextArgument(args, i, a) != "csv") throw UsageError("--report: expected csv FILE");
+            csvFile = TextArgument(args, i, "--report csv");
+        } else {
+            throw UsageError("sim: unknown option '" + a + "'");
+        }
+    }
+
+    const auto folder = ResolveDataFolder(dataDir);
+    Preferences::Install(SqliteStore::OpenInFolder(folder));
+    AnalyticsManager::InstallSink(std::make_shared<JsonLinesFile>(folder));
+    LoadConfiguration();
+    ManualClock clock(options.start);
+    ScopedClock scoped(clock);
+    GlobalRandom::Seed(seed);
+
+    std::ofstream csv;
+    if (csvFile) {
+        csv.open(*csvFile, std::ios::binary);
+        if (!csv) throw std::runtime_error("cannot write '" + *csvFile + "'");
+        options.csv = &csv;
+    }
+    if (isatty(STDERR_FILENO)) {
+        options.progress = [](double fraction) {
+            const int width = 40;
+            const int done = static_cast<int>(fraction * width);
+            std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(done), '#').c_str(),
+                         std::string(static_cast<std::size_t>(width - done), ' ').c_str(),
+                         static_cast<int>(fraction * 100));
+            if (fraction >= 1) std::fputc('\n', stderr);
+        };
+    }
+    SceneMapHost scenes;
+    SimDriver driver(scenes, options);
+    driver.Run(clock);
+
+    std::printf("played %.0f game seconds; the store in %s holds the result\n", options.seconds, folder.c_str());
+    const auto& journal = driver.Journal();
+    const std::size_t shown = std::min<std::size_t>(journal.size(), 12);
+    if (shown) std::printf("last moves:\n");
+    for (std::size_t i = journal.size() - shown; i < journal.size(); ++i) std::printf("  %s\n", journal[i].c_str());
+    std::vector<std::string> kinds;
+    for (const auto& [name, config] : ConfigsManager::units) kinds.push_back(name);
+    SimReport(kinds).WriteSummary(std::cout);
     return 0;
 }
 
@@ -96,6 +234,8 @@ int Run(std::vector<std::string> args) {
         return 0;
     }
     if (command == "save") return SaveCommand(args, dataDir);
+    if (command == "sim") return SimCommand(args, dataDir);
+    if (command == "scene") return SceneCommand(args);
     throw UsageError("unknown command '" + command + "'");
 }
 
