@@ -147,6 +147,10 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
     std::optional<std::string> csvFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
         if (a == "--hours") options.seconds = NumberArgument(args, i, a) * 3600;
         else if (a == "--seconds") options.seconds = NumberArgument(args, i, a);
         else if (a == "--fps") options.fps = std::max(1, static_cast<int>(NumberArgument(args, i, a)));
