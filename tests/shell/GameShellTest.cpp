@@ -1,0 +1,114 @@
+#include "shell/GameShell.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/GameFixture.h"
+
+namespace thornvale {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A scene host whose loads take a fixed number of frames and whose scenes hold no geometry.
+class FakeScenes final : public MapSceneHost {
+public:
+    int framesPerLoad = 4;
+    std::vector<std::string> unloaded;
+
+    bool IsLoaded(const std::string& scene) const override { return scene == loaded_; }
+    void BeginLoad(const std::string& scene) override {
+        loading_ = scene;
+        steps_ = 0;
+    }
+    void StepLoad() override {
+        if (++steps_ >= framesPerLoad) loaded_ = loading_;
+    }
+    float LoadProgress() const override { return 0.9f * static_cast<float>(steps_) / framesPerLoad; }
+    bool LoadDone() const override { return loaded_ == loading_; }
+    void Unload(const std::string& scene) override {
+        unloaded.push_back(scene);
+        if (loaded_ == scene) loaded_.clear();
+    }
+    void UpdateMapConfig(const std::string&) override { ConfigsManager::buildingSlots.clear(); }
+    void SetFactoryData(MapData&) override {}
+
+private:
+    std::string loading_, loaded_;
+    int steps_ = 0;
+};
+
+class Shell : public GameFixture {
+protected:
+    void Frame(GameShell& shell) {
+        clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
+        shell.Frame();
+        shell.AfterFrame();
+    }
+    FakeScenes scenes;
+    std::vector<int> progress;
+};
+
+TEST_F(Shell, LoadsShowingProgressAndLeavesARunningMapAlone) {
+    ShellPopups popups;
+    popups.loading = [&](int percent) { progress.push_back(percent); };
+    GameShell shell(scenes, popups);
+    shell.InitFactory();
+    while (shell.IsLoading()) Frame(shell);
+    EXPECT_EQ(progress, (std::vector<int>{0, 25, 50, 75, 100, 100}));
+    ASSERT_TRUE(MapData::current);
+    const auto map = MapData::current;
+    shell.InitFactory();  // the same map, still running: nothing happens
+    EXPECT_FALSE(shell.IsLoading());
+    EXPECT_EQ(MapData::current, map);
+}
+
+TEST_F(Shell, AFailingActionIsLoggedAndTheGameGoesOn) {
+    GameShell shell(scenes, {});
+    shell.InitFactory();
+    while (shell.IsLoading()) Frame(shell);
+    auto failing = std::make_shared<BaseData>();
+    failing->nextUpdateDate = clock.Now();
+    failing->updateAction = [] { throw std::runtime_error("a broken step"); };
+    int runs = 0;
+    auto healthy = std::make_shared<BaseData>();
+    healthy->nextUpdateDate = clock.Now().AddSeconds(1);
+    healthy->updateAction = [&] {
+        ++runs;
+        healthy->nextUpdateDate = DateTime::MaxValue();
+    };
+    MapData::AddData(failing);
+    MapData::AddData(healthy);
+    Frame(shell);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors.back(), HasSubstr("a broken step"));
+    failing->removed = true;
+    for (int i = 0; i < 40; ++i) Frame(shell);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Shell, SwitchingMapsSavesTheOldMapAndStopsTickingIt) {
+    GameShell shell(scenes, {});
+    shell.InitFactory();
+    while (shell.IsLoading()) Frame(shell);
+    const auto old = MapData::current;
+    old->money = Money(77, Currency::none);
+    int oldTicks = 0;
+    auto record = std::make_shared<BaseData>();
+    record->updateAction = [&] { ++oldTicks; };  // due on every frame
+    MapData::AddData(record);
+    Frame(shell);
+    ASSERT_EQ(oldTicks, 1);
+
+    GameData::Instance->UnlockLocation("Quarry Ridge", false);
+    GameData::Instance->location = "Quarry Ridge";
+    shell.InitFactory();
+    EXPECT_EQ(MapData::ParseDocument(*store->GetString("factory_data_pellet"))->money, Money(77, Currency::none));
+    EXPECT_EQ(scenes.unloaded, std::vector<std::string>{"pellet"});
+    while (shell.IsLoading()) Frame(shell);
+    EXPECT_EQ(oldTicks, 1);
+    EXPECT_EQ(MapData::current->name, "quarry");
+}
+
+}  // namespace
+}  // namespace thornvale
