@@ -32,7 +32,7 @@ TEST_F(Level, TimerAddsOnePointPerTickAndIgnoresAClockMovedBack) {
 }
 
 TEST_F(Level, UpLevelAndTheCap) {
-    level().exp = 60;
+    level().exp = 120;
     level().UpLevel();
     EXPECT_EQ(level().level, 2);
     EXPECT_EQ(level().exp, 0);

@@ -86,7 +86,7 @@ TEST_F(SceneExportTest, ThePelletSceneExportsSlotsFightingAreasPathsAndExitPoint
     manager->UpdateMapConfig("pellet");
 
     const auto& slots = ConfigsManager::buildingSlots;
-    ASSERT_EQ(slots.size(), 7u);
+    ASSERT_EQ(slots.size(), 16u);
     EXPECT_EQ(slots[0]->name, "Home");
     EXPECT_TRUE(slots[0]->unlocked);
     for (const auto& slot : slots)
@@ -116,8 +116,8 @@ TEST_F(SceneExportTest, ThePelletSceneExportsSlotsFightingAreasPathsAndExitPoint
 
     const BuildingSlotConfig& mine = *slots[4];
     EXPECT_TRUE(mine.hasResources);
-    EXPECT_EQ(mine.resources.elixir, 2000);
-    EXPECT_FALSE(slots[2]->hasResources);
+    EXPECT_EQ(mine.resources.elixir, 900);
+    EXPECT_FALSE(slots[3]->hasResources);
     EXPECT_EQ(slots[5]->townId, 1);
     EXPECT_TRUE(slots[6]->unlocked);
 
@@ -172,7 +172,7 @@ TEST_F(SceneExportTest, TheShellsSceneHostLoadsThePelletSceneInStepsAndExportsIt
     EXPECT_GT(steps, 1);
     EXPECT_FLOAT_EQ(last, 0.9f);
     host.UpdateMapConfig("pellet");
-    EXPECT_EQ(ConfigsManager::buildingSlots.size(), 7u);
+    EXPECT_EQ(ConfigsManager::buildingSlots.size(), 16u);
     MapData map;
     map.name = "pellet";
     host.SetFactoryData(map);

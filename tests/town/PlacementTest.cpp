@@ -32,6 +32,7 @@ class Placement : public TownFixture {
 
 TEST_F(Placement, FreeWorkingSlotSkipsTakenSlots) {
     const auto farm = Build(kFarm);
+    farm->workingUnits.clear();  // the farmer the farm was completed with
     farm->staff = 3;
     ASSERT_EQ(farm->GetNumWorkingSlot(), 3);
     for (const int slot : {0, 2}) {

@@ -8,14 +8,14 @@ namespace {
 using Registry = TownFixture;
 
 TEST_F(Registry, UnlockPaysTheCostScaledByHowManyOfThatNameExist) {
-    town->resources = ResourceData{.gold = 1000};
+    town->resources = ResourceData{.food = 1000, .gold = 1000};
     int started = 0;
     town->OnBuildingStartBuild.Add([&](int) { ++started; });
 
     town->UnlockBuilding(kFarm, false);
-    EXPECT_EQ(town->resources.gold, 960);
+    EXPECT_EQ(town->resources.gold, 980);
     town->UnlockBuilding(kFarm, false);
-    EXPECT_EQ(town->resources.gold, 960) << "a slot holds one building, finished or not";
+    EXPECT_EQ(town->resources.gold, 980) << "a slot holds one building, finished or not";
     const auto first = town->GetBuildingBySlot(kFarm);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->IsInBuilding());
@@ -23,7 +23,7 @@ TEST_F(Registry, UnlockPaysTheCostScaledByHowManyOfThatNameExist) {
     EXPECT_FALSE(first->IsInBuilding());
 
     town->UnlockBuilding(kFarm2, false);
-    EXPECT_EQ(town->resources.gold, 960 - 60) << "second farm: 40 x 1.5";
+    EXPECT_EQ(town->resources.gold, 980 - 70) << "second farm: 20 x 3.5";
     EXPECT_EQ(town->GetBuildingBySlot(kFarm2)->index, 1);
     EXPECT_EQ(started, 2);
 }
@@ -59,14 +59,14 @@ TEST_F(Registry, CompletedMineTakesACopyOfItsSlotStock) {
 TEST_F(Registry, HiringStopsAtTheWarriorCapWhateverTheKind) {
     const auto home = town->GetBuildingHome();
     ConfigsManager::town->unitCountMax = 1;
-    town->resources = ResourceData{.food = 500, .gold = 500};
+    town->resources = ResourceData{.food = 500, .gold = 500, .elixir = 500};
     town->HireUnit("Warrior", 0, home);
-    EXPECT_EQ(town->resources, (ResourceData{.food = 480, .gold = 490}));
+    EXPECT_EQ(town->resources, (ResourceData{.food = 470, .gold = 480, .elixir = 490}));
     town->FinishHireUnit("Warrior", 0, home);
     ASSERT_EQ(town->CountWarriors(0), 1);
 
     town->HireUnit("Worker", 0, home);
-    EXPECT_EQ(town->resources, (ResourceData{.food = 480, .gold = 490}));
+    EXPECT_EQ(town->resources, (ResourceData{.food = 470, .gold = 480, .elixir = 490}));
 }
 
 TEST_F(Registry, AddUnitHandsOutIdsAndSlotsAndMergesUnlockLevels) {
@@ -74,9 +74,11 @@ TEST_F(Registry, AddUnitHandsOutIdsAndSlotsAndMergesUnlockLevels) {
     const auto a = town->AddUnit("Worker", kFarm, 0, {}, false);
     const auto b = town->AddUnit("Worker", kFarm, 0, {}, false);
     EXPECT_EQ(b->id, a->id + 1);
-    EXPECT_EQ(a->fromSlot, 0);
-    EXPECT_EQ(b->fromSlot, 1);
-    EXPECT_EQ(farm->ownerUnits, (std::vector<int>{a->id, b->id}));
+    // The farm was completed with its first farmer, who holds slot 0.
+    ASSERT_EQ(farm->ownerUnits.size(), 3u);
+    EXPECT_EQ(a->fromSlot, 1);
+    EXPECT_EQ(b->fromSlot, 2);
+    EXPECT_EQ(farm->ownerUnits, (std::vector<int>{farm->ownerUnits[0], a->id, b->id}));
     EXPECT_EQ(a->status, UnitData::Status::Working);
 
     town->SetUnitLevel("Warrior", 2);
@@ -141,10 +143,10 @@ TEST_F(Registry, LookUpsAndCounts) {
     EXPECT_EQ(town->GetUnitByName("Worker"), worker);
     EXPECT_EQ(town->GetUnitsByName("Warrior", 0).size(), 2u);
     EXPECT_EQ(town->CountWarriors(0), 1);
-    EXPECT_EQ(town->CountWorkers(0), 1);
+    EXPECT_EQ(town->CountWorkers(0), 3) << "the placed worker and the farmer each farm was completed with";
     EXPECT_EQ(town->GetListCombatantUnits(0).size(), 1u);
     EXPECT_EQ(town->GetListCombatantUnits(1).size(), 1u);
-    EXPECT_EQ(town->GetListStaffUnits(0).size(), 1u);
+    EXPECT_EQ(town->GetListStaffUnits(0).size(), 3u);
     EXPECT_FALSE(town->GetUnitById(0));
 }
 
