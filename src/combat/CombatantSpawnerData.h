@@ -24,7 +24,9 @@ class CombatantSpawnerData : public BaseData {
     // Enters the record into the map's record list; the spawn step is installed only on the first entry.
     void InitUpdateAction();
     // One automatic spawn. It arrives with the spawner rules.
-    void Update() {}
+    // Sending enemy units arrives with the spawner rules; until then the spawner sleeps instead of
+    // falling due on every frame.
+    void Update() { nextUpdateDate = DateTime::MaxValue(); }
 
     // The neighbour's answers to its units' life events. They arrive with the spawner rules.
     void OnUnitIdle(UnitData& /*unit*/) {}

@@ -15,7 +15,9 @@ class CustomerSpawnerData : public BaseData {
     // Enters the record into the map's record list; the dispatch is installed only on the first entry.
     void InitUpdateAction();
     // One dispatch. It arrives with the customer rules.
-    void Update() {}
+    // Sending customers arrives with the spawner rules; until then the spawner sleeps instead of
+    // falling due on every frame.
+    void Update() { nextUpdateDate = DateTime::MaxValue(); }
 
     template <class Io>
     void Fields(Io& io) {

@@ -1,0 +1,108 @@
+// The game run headless on the shipped first map: loading, coming back after time away, and repeatable runs.
+#include <gtest/gtest.h>
+
+#include "shell/GameShell.h"
+#include "shell/SceneMapHost.h"
+#include "shell/SimDriver.h"
+#include "support/GameFixture.h"
+#include "town/TownData.h"
+
+namespace thornvale {
+namespace {
+
+class HeadlessGame : public GameFixture {
+protected:
+    // Runs frames of 1/30 s until the shell has loaded its map.
+    void Load(GameShell& shell) {
+        shell.InitFactory();
+        for (int i = 0; i < 100 && shell.IsLoading(); ++i) {
+            clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
+            shell.Frame();
+            shell.AfterFrame();
+        }
+        ASSERT_FALSE(shell.IsLoading());
+    }
+    // The whole store as one text, to compare two runs.
+    std::string StoreText() const {
+        std::string all;
+        for (const auto& key : store->Keys()) all += key + "=" + *store->GetString(key) + "\n";
+        return all;
+    }
+};
+
+TEST_F(HeadlessGame, ANewMapIsBuiltFromTheShippedScene) {
+    SceneMapHost scenes;
+    GameShell shell(scenes, {});
+    Load(shell);
+    const auto& map = MapData::current;
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->name, "pellet");
+    EXPECT_FALSE(ConfigsManager::buildingSlots.empty());
+    EXPECT_GE(ConfigsManager::fightingAreaPos.size(), static_cast<std::size_t>(ConfigsManager::combat->maxNumOfFighingArea));
+    EXPECT_FALSE(map->path.points.empty());
+    EXPECT_FALSE(map->outMapPoints.empty());
+    const auto town = TownData::Current();
+    ASSERT_TRUE(town);
+    for (std::size_t i = 0; i < ConfigsManager::buildingSlots.size(); ++i)
+        EXPECT_EQ(town->GetBuildingBySlot(static_cast<int>(i)) != nullptr, ConfigsManager::buildingSlots[i]->unlocked)
+            << "slot " << i;
+    ASSERT_TRUE(town->GetBuildingHome());
+}
+
+TEST_F(HeadlessGame, ComingBackAfterTwoHoursShiftsTheRecordsAndOffersTheOfflineReward) {
+    SimOptions options;
+    options.seconds = 120;
+    options.fps = 10;
+    options.greedy = true;
+    SceneMapHost scenes;
+    SimDriver(scenes, options).Run(clock);  // ends with the quit hook
+    const auto before = MapData::current->dayClock->nextUpdateDate.Get();
+    const auto storedText = store->GetString("factory_data_pellet");
+    ASSERT_TRUE(storedText);
+
+    // A restart: nothing survives but the store.
+    ResetStatics();
+    Resources::Install(std::make_shared<FileResources>(THORNVALE_ASSETS_DIR));
+    ASSERT_TRUE(ConfigsManager::LoadAll().complete);
+    Preferences::Install(store);
+    clock.Advance(TimeSpan::FromHours(2));
+    std::vector<double> offers;
+    ShellPopups popups;
+    popups.offlineReward = [&](double hours) { offers.push_back(hours); };
+    SceneMapHost scenesAgain;
+    GameShell shell(scenesAgain, popups);
+    Load(shell);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_NEAR(offers[0], std::min(2.0, static_cast<double>(ConfigsManager::commonConfig->offline.maxTimeHour2)), 0.01);
+    // The day clock was frozen while away: it is due two hours (plus the load's frames) later than stored.
+    EXPECT_NEAR((MapData::current->dayClock->nextUpdateDate.Get() - before).TotalHours(), 2.0, 0.01);
+    const auto town = TownData::Current();
+    const ResourceData offline = town->GetOfflineResources(offers[0]);
+    EXPECT_TRUE(offline > 0) << "two hours away earn something";
+}
+
+TEST_F(HeadlessGame, AScriptedRunGivesTheSameStoreForTheSameSeed) {
+    const auto run = [&] {
+        ResetStatics();
+        Resources::Install(std::make_shared<FileResources>(THORNVALE_ASSETS_DIR));
+        EXPECT_TRUE(ConfigsManager::LoadAll().complete);
+        store = std::make_shared<MemoryPreferenceStore>();
+        Preferences::Install(store);
+        clock.Set(kStart);
+        GlobalRandom::Seed(42);
+        SimOptions options;
+        options.seconds = 3600;
+        options.fps = 5;
+        options.greedy = true;
+        options.script = SimScript::Parse(R"({"at": 30, "do": "Research", "item": "elixir"})");
+        SceneMapHost scenes;
+        SimDriver(scenes, options).Run(clock);
+        return StoreText();
+    };
+    const std::string first = run();
+    EXPECT_EQ(run(), first);
+    EXPECT_NE(first.find("factory_data_pellet"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace thornvale
