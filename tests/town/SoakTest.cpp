@@ -1,0 +1,230 @@
+// Many simulated days of a randomly played town, with the town's bookkeeping checked after every frame:
+// lists of unit ids, needs, amounts, and that no unit is left asleep unless it waits for something outside.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/SoakTown.h"
+
+namespace thornvale {
+namespace {
+
+using Status = UnitData::Status;
+
+// Statuses whose unit sleeps by design until another unit, the player, the day clock or a fight wakes it.
+bool WaitsForOutsideEvent(Status s) {
+    switch (s) {
+        case Status::Idle:
+        case Status::InWaitingSlot:
+        case Status::MoveToUnit:
+        case Status::LeaveFight:
+        case Status::Occupying:
+        case Status::AtHome:
+        case Status::WaitToFight:
+        case Status::PrepareFight:
+        case Status::Fighting:
+        case Status::FightCooldown:
+        case Status::LostFight:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class Soak : public SoakTown {
+  protected:
+    // The pass walks the list by position while actions re-sort it, so a due record can be passed over
+    // for a few frames (behind units that poll every frame); one overdue this long is not being run.
+    static constexpr int kOverdueFrames = 50;
+    // A unit that leaves the town from a fight keeps its seat until the fight rules (still empty) take it
+    // out; set this once they do, and a departed unit's seat becomes a fault again.
+    static constexpr bool kLeaversFreeTheirSeat = false;
+
+    // Every broken rule, one line each; empty when the town is sound.
+    std::vector<std::string> Violations() {
+        std::vector<std::string> out;
+        const auto say = [&out](const std::string& what) { out.push_back(what); };
+        // Names are built only for a report: this runs after every frame.
+        const auto nameOf = [](const UnitData& u) {
+            return "unit " + std::to_string(u.id) + " (" + u.name + ", status " +
+                   std::to_string(static_cast<int>(u.status)) + ")";
+        };
+        const auto placeOf = [](const BuildingData& b) {
+            return "building " + std::to_string(b.id) + " (" + b.name + ")";
+        };
+        const DateTime now = clock.Now();
+
+        std::set<int> live;
+        std::map<int, int> overdueNow;
+        for (const auto& unit : town->units) {
+            if (!unit) {
+                say("a null unit in the town's list");
+                continue;
+            }
+            if (unit->removed) say(nameOf(*unit) + " is removed but still listed");
+            if (!live.insert(unit->id).second) say(nameOf(*unit) + " is listed twice");
+            for (const auto& [need, value] : unit->stress)
+                if (value < 0 || value > 100)
+                    say(nameOf(*unit) + " has " + std::string(need) + " " + std::to_string(value));
+            if (!(unit->resources >= ResourceData::zero)) say(nameOf(*unit) + " carries a negative amount");
+            if (unit->combat && (unit->combat->health < 0 || unit->combat->health > unit->combat->healthMax))
+                say(nameOf(*unit) + " has health outside 0..max");
+            if (unit->removed) continue;
+            if (!MapData::Records().Contains(*unit)) say(nameOf(*unit) + " is not in the record list");
+            const DateTime due = unit->nextUpdateDate;
+            if (due == DateTime::MaxValue()) {
+                if (!WaitsForOutsideEvent(unit->status)) say(nameOf(*unit) + " sleeps for ever");
+                if (unit->status == Status::InWaitingSlot && unit->slot == 0)
+                    say(nameOf(*unit) + " sleeps at the head of the line at " +
+                        std::to_string(unit->workingBd));
+            } else if (due < now) {
+                // Counted from the frame that first found it overdue: a merged unit enters due at the
+                // start of time and runs at the next frame.
+                const int since = overdueSince_.try_emplace(unit->id, frame_).first->second;
+                if (frame_ - since > kOverdueFrames)
+                    say(nameOf(*unit) + " has been overdue for " + std::to_string(frame_ - since) +
+                        " frames");
+                overdueNow[unit->id] = since;
+            }
+            if (const auto own = town->GetBuildingBySlot(unit->fromBd)) {
+                const auto& owners = own->ownerUnits;
+                if (unit->fromSlot < 0 || static_cast<std::size_t>(unit->fromSlot) >= owners.size() ||
+                    owners[static_cast<std::size_t>(unit->fromSlot)] != unit->id)
+                    say(nameOf(*unit) + " is not in its building's ownerUnits at its fromSlot");
+            }
+        }
+        const auto isLive = [&](int id) { return live.contains(id); };
+
+        std::set<int> seen;
+        const auto checkList = [&](const BuildingData& b, const char* list, const std::vector<int>& ids) {
+            seen.clear();
+            for (const int id : ids) {
+                if (!isLive(id))
+                    say(placeOf(b) + " " + list + " names " + std::to_string(id) + ", no live unit");
+                if (!seen.insert(id).second)
+                    say(placeOf(b) + " " + list + " holds " + std::to_string(id) + " twice");
+            }
+        };
+        for (const auto& building : town->buildings) {
+            checkList(*building, "waitingUnits", building->waitingUnits);
+            checkList(*building, "workingUnits", building->workingUnits);
+            if (building->occupyUnits)
+                for (const int id : *building->occupyUnits)
+                    if (id != 0 && !isLive(id))
+                        say(placeOf(*building) + " occupyUnits names " + std::to_string(id) +
+                            ", no live unit");
+            // Departed owners keep their entry (a unit's place here is its fromSlot), but no id is
+            // listed twice or was never handed out.
+            seen.clear();
+            for (const int id : building->ownerUnits)
+                if (id <= 0 || id >= town->generateUnitId || !seen.insert(id).second)
+                    say(placeOf(*building) + " ownerUnits holds a bad id " + std::to_string(id));
+            if (!(building->resources >= ResourceData::zero))
+                say(placeOf(*building) + " holds a negative stock");
+            // A line whose units all sleep needs a head that does not.
+            bool anyoneInLine = false, head = false;
+            for (const int id : building->waitingUnits) {
+                const auto unit = town->GetUnitById(id);
+                if (!unit) continue;
+                if (unit->status == Status::InWaitingSlot) anyoneInLine = true;
+                if (unit->status == Status::ComeinBuilding || unit->status == Status::MoveToBuilding ||
+                    (unit->slot == 0 && unit->nextUpdateDate != DateTime::MaxValue()))
+                    head = true;
+            }
+            if (anyoneInLine && !head) {
+                std::string line;
+                for (const int id : building->waitingUnits)
+                    if (const auto unit = town->GetUnitById(id))
+                        line += " " + nameOf(*unit) + " at " + std::to_string(unit->slot) +
+                                (unit->nextUpdateDate == DateTime::MaxValue() ? " asleep;" : ";");
+                const ResourceData& r = building->resources;
+                say(placeOf(*building) + " has a line with no head:" + line + " working " +
+                    std::to_string(building->workingUnits.size()) + ", stock " + std::to_string(r.food) +
+                    "/" + std::to_string(r.gold) + "/" + std::to_string(r.elixir) + "/" +
+                    std::to_string(r.cargo) + (building->removed ? ", removed" : ""));
+            }
+        }
+        for (const auto& area : town->fightingAreas)
+            for (const auto& [seat, id] : area->units) {
+                if (id == 0 || isLive(id)) continue;
+                if (!kLeaversFreeTheirSeat && id > 0 && id < town->generateUnitId) continue;
+                say("fighting area " + std::to_string(area->id) + " seat " + seat + " names " +
+                    std::to_string(id) + ", no live unit");
+            }
+
+        if (!std::isfinite(map->money.value)) say("the map's money is not finite");
+        overdueSince_ = overdueNow;
+        return out;
+    }
+
+    // Plays `days` simulated days; answers the first frame with a violation (and what it was), or "".
+    std::string Play(std::uint64_t seed, double days) {
+        GlobalRandom::Seed(seed);
+        Random rng(seed);
+        const double dayMinutes = ConfigsManager::town->dayInGameMin + ConfigsManager::town->nightInGameMin;
+        const int total = static_cast<int>(days * dayMinutes * 60 / kFrameSeconds);
+        const int framesPerSecond = static_cast<int>(1 / kFrameSeconds);
+        for (int frame = 1; frame <= total; ++frame) {
+            if (frame % framesPerSecond == 0 && rng.Next(0, 100) < 25) PlayOnce(rng);
+            Frame();
+            frame_ = frame;
+            const auto broken = Violations();
+            if (broken.empty()) continue;
+            std::ostringstream report;
+            report << "seed " << seed << ", frame " << frame << ", day " << town->day << ":";
+            for (const auto& line : broken) report << "\n  " << line;
+            return report.str();
+        }
+        return "";
+    }
+
+    std::string Summary() const {
+        std::ostringstream s;
+        s << stats.operations << " moves: " << stats.unlocks << " unlocks, " << stats.upgrades
+          << " upgrades, " << stats.research << " research, " << stats.hires << " hires, " << stats.fires
+          << " fires, " << stats.merges << " merges, " << stats.assignments << " assignments, "
+          << stats.raiders << " raiders, " << stats.fights << " fights, " << stats.treasures << " treasures, "
+          << stats.timeAways << " times away, " << stats.newMaps << " new maps; " << town->units.size()
+          << " units now";
+        return s.str();
+    }
+
+  private:
+    std::map<int, int> overdueSince_;  // unit id -> the frame that first found it overdue
+    int frame_ = 0;
+};
+
+class SoakSeeds : public Soak, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(SoakSeeds, EveryFrameKeepsTheTownSound) {
+    const std::string failure = Play(GetParam(), 5);
+    EXPECT_EQ(failure, "") << Summary();
+    // The run must really have played, or the checks prove nothing.
+    EXPECT_GT(stats.hires, 0) << Summary();
+    EXPECT_GT(stats.unlocks, 0) << Summary();
+    EXPECT_GT(stats.timeAways, 0) << Summary();
+    EXPECT_GE(town->day, 4) << Summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakSeeds, ::testing::Values(1, 2));
+
+TEST_F(Soak, ASeedNamesOneRun) {
+    const auto playOnce = [&] {
+        TearDown();
+        clock.Set(kStart);
+        SetUp();
+        stats = {};
+        EXPECT_EQ(Play(7, 1), "");
+        return map->ToDocument() + Summary();
+    };
+    const std::string first = playOnce();
+    EXPECT_EQ(first, playOnce());
+}
+
+}  // namespace
+}  // namespace thornvale
