@@ -3,7 +3,6 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
-#include "platform/DebugLog.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
 

@@ -5,7 +5,6 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/SaveDocuments.h"
-#include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "town/TownData.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "platform/Clock.h"
 #include "shell/GameShell.h"
 #include "shell/SimScript.h"
 
@@ -29,7 +30,7 @@ public:
 
     // Plays the run to its end and quits as a player would, so the store holds the result. The clock
     // and the random source are the caller's (a ManualClock and a seeded GlobalRandom).
-    void Run(class ManualClock& clock);
+    void Run(ManualClock& clock);
     // What happened, for the summary: one line per popup answered and move made.
     const std::vector<std::string>& Journal() const { return journal_; }
 

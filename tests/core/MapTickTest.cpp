@@ -100,7 +100,6 @@ TEST_F(MapTick, ActionsSeeTheInstantTheyStartAt) {
 }
 
 TEST_F(MapTick, DayClockAlternatesTellsRecordsFirstAndTheTownLast) {
-    HookRecord record;
     auto hook = std::make_shared<HookRecord>();
     hook->journal = &journal;
     hook->nextUpdateDate = DateTime::MaxValue();
