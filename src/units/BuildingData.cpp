@@ -252,8 +252,10 @@ float BuildingData::GetPrice() const {
 }
 
 double BuildingData::GetUnitWaitTimeForWorking(const UnitData* unit) const {
-    return GetWorkTime(unit) *
-           static_cast<double>(static_cast<int>(waitingUnits.size()) - GetNumFreeWorkingSlot());
+    // In seconds, like the walk it is added to; free working slots mean no wait, never a head start.
+    const int ahead = static_cast<int>(waitingUnits.size()) - GetNumFreeWorkingSlot();
+    if (ahead <= 0) return 0;
+    return GetWorkTime(unit) / 1000.0 * static_cast<double>(ahead);
 }
 
 // ---- item upgrades ----
@@ -500,6 +502,10 @@ void BuildingData::CheckRemoveWhenEmpty(TownData& town) {
     if (removed || !workingUnits.empty() || !(resources <= ResourceData::zero)) return;
     const auto config = GetConfig();
     if (!config || !config->removeWhenEmpty) return;
+    // A unit coming in has paid for its cycle: the building stands until that batch is worked.
+    for (const int unitId : waitingUnits)
+        if (const auto unit = town.GetUnitById(unitId); unit && unit->status == UnitData::Status::ComeinBuilding)
+            return;
     removed = true;
     const std::vector<int> queue = waitingUnits;  // leaving changes the line
     for (const int unitId : queue) {
@@ -527,7 +533,19 @@ void BuildingData::AddOwnerUnits(const UnitData& unit) {
 
 void BuildingData::OnUnitLeaveBuilding(const UnitData& unit) {
     if (Contains(waitingUnits, unit.id)) {
-        if (const auto town = TownData::Current()) town->RemoveWaitingUnitFromBuilding(*this, unit.id);
+        const auto town = TownData::Current();
+        // A unit turned away while coming in has paid for a cycle it will not work: the stock gets it back.
+        if (unit.status == UnitData::Status::ComeinBuilding && unit.slot >= 0) {
+            const ResourceData paid = slotsResources.GetResourcesAtSlot(unit.slot);
+            if (paid != ResourceData::zero) {
+                if (IsResourcesBuilding())
+                    resources.Add(paid);
+                else if (town)
+                    town->AddResource(paid);
+                slotsResources.ClearSlot(unit.slot);
+            }
+        }
+        if (town) town->RemoveWaitingUnitFromBuilding(*this, unit.id);
         std::erase(waitingUnits, unit.id);
     }
     if (Contains(workingUnits, unit.id)) {

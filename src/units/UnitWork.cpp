@@ -56,8 +56,9 @@ void UnitData::MoveToWaitingSlot(const std::shared_ptr<BuildingData>& building, 
     if (status == Status::MoveToWaitingSlot || status == Status::InWaitingSlot) {
         if (path.movePoints.size() <= 1)
             covered = building->GetDistanceInWaitingPath(slot);
-        else
-            covered = GetCurrentProgress(GameData::Now()) * path.distance;
+        else  // the current walk ends at its slot's place: what is left of it is still ahead
+            covered = std::max(0.0f, building->GetDistanceInWaitingPath(slot) -
+                                         (1.0f - GetCurrentProgress(GameData::Now())) * path.distance);
     }
     MoveTo(GameData::Now(), building->GetWaitingPath(waitingSlot, covered), 1);
     slot = waitingSlot;

@@ -131,5 +131,31 @@ TEST_F(Placement, NoFreeFightingPointMeansNoFight) {
     EXPECT_EQ(raider->fightingAreaId, 0);
 }
 
+TEST_F(Placement, RechargePicksTheStrongerOfTwoEquallyPlacedIdleBuildings) {
+    ConfigsManager::town->staffChargeStartPercent = 30;
+    struct Case {
+        std::string_view need;
+        std::string weaker, stronger;
+    };
+    const Case cases[] = {{StressData::HEALTH, "Bathhouse", "Herbalist"},
+                          {StressData::COMFORT, "Playhouse", "Bathhouse"},
+                          {StressData::ENTERTAINMENT, "Tavern", "Playhouse"}};
+    const auto worker = PlaceUnit("Farmer", kHome);  // a shipped unit: it walks
+    worker->position = {0, 0, 30};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.need);
+        const int weakSlot = static_cast<int>(ConfigsManager::buildingSlots.size());
+        AddSlot(c.weaker, {10, 0, 30});
+        AddSlot(c.stronger, {-10, 0, 30});
+        const auto weak = Build(weakSlot), strong = Build(weakSlot + 1);
+        ASSERT_TRUE(weak && strong);
+        weak->openTime = strong->openTime = DayTime::All;
+        for (const auto need : StressData::TYPES) worker->stress.SetValue(need, 100);
+        worker->stress.SetValue(c.need, 10);
+        EXPECT_EQ(town->GetStressChargeBuilding(*worker), strong);
+        weak->removed = strong->removed = true;
+    }
+}
+
 }  // namespace
 }  // namespace thornvale

@@ -155,5 +155,72 @@ TEST_F(WorkerCycle, ARunningBuffDoublesTheDroppedProduce) {
     EXPECT_EQ(town->resources.gold, 20);
 }
 
+TEST_F(WorkerCycle, AnEmptiedMineStandsUntilThePaidBatchComingInIsWorked) {
+    ConfigsManager::buildings["ElixirMine"]->workingTime = 600000;  // the first worker stays at work
+    const auto mine = Build(kElixirMine);
+    mine->resources = ResourceData{.elixir = 10};
+    const auto a = Hire("Farmer", kElixirMine);
+    ASSERT_EQ(a->status, Status::Working);
+    const auto b = SendFromHome(mine);
+    ASSERT_TRUE(RunUntil([&] { return b->status == Status::ComeinBuilding; }));
+    ASSERT_EQ(mine->resources.elixir, 0);  // b has paid the last batch
+
+    ConfigsManager::buildings["ElixirMine"]->workingTime = 1000;
+    a->nextUpdateDate = clock.Now();
+    Tick(0.01);  // a is paid out while b is still coming in
+    ASSERT_EQ(a->status, Status::FinishWorking);
+    EXPECT_FALSE(mine->removed);
+    EXPECT_EQ(b->status, Status::ComeinBuilding);
+
+    ASSERT_TRUE(RunUntil([&] { return b->status == Status::FinishWorking; }));
+    EXPECT_EQ(b->resources.elixir, 10);
+    EXPECT_TRUE(mine->removed) << "removed once the last payer is paid";
+}
+
+TEST_F(WorkerCycle, ClosingTimeReturnsThePaymentOfAUnitComingIn) {
+    const auto mine = Build(kElixirMine);
+    mine->openTime = DayTime::Day;
+    map->dayTime = DayTime::Day;
+    const auto unit = SendFromHome(mine);
+    ASSERT_TRUE(RunUntil([&] { return unit->status == Status::ComeinBuilding; }));
+    ASSERT_EQ(mine->resources.elixir, 10);
+
+    map->dayTime = DayTime::Night;
+    town->OnNewNight();
+    EXPECT_EQ(unit->status, Status::GoHome);
+    EXPECT_EQ(mine->resources.elixir, 20) << "the payment goes back to the stock";
+    EXPECT_EQ(mine->slotsResources.GetResourcesAtSlot(unit->slot), ResourceData::zero);
+    ASSERT_TRUE(RunUntil([&] { return unit->status == Status::AtHome; }));
+
+    map->dayTime = DayTime::Day;
+    unit->OnNewDay();
+    ASSERT_TRUE(RunUntil([&] { return unit->status == Status::FinishWorking; })) << "no wait for ever at dawn";
+    EXPECT_EQ(unit->resources.elixir, 10);
+    EXPECT_EQ(mine->resources.elixir, 10);
+}
+
+TEST_F(WorkerCycle, MovingUpTwiceInAnLShapedLineWalksOnFromWhereTheUnitIs) {
+    // The line runs 1 unit along x, turns the corner and goes on 3.3 along z.
+    ConfigsManager::buildingSlots[kGoldMine]->waitPath = {{22, 0, 5}, {21, 0, 5}, {21, 0, 8.3f}};
+    const auto mine = Build(kGoldMine);
+    const auto unit = Hire("Farmer", kHome);
+    unit->workingBd = kGoldMine;
+    unit->SetPosition({22, 0, 5});
+    mine->waitingUnits.push_back(unit->id);
+    // Places: 4 at 3.5 along the line, 3 at 3.7, 1 at 4.1. Speed 2.
+    unit->MoveToWaitingSlot(mine, 4);
+    Tick(1.0);  // 2.0 along, past the corner
+    unit->UpdatePosition(clock.Now());
+    unit->MoveToWaitingSlot(mine, 3);
+    EXPECT_NEAR(unit->path.distance, 1.7f, 1e-3);
+    Tick(0.25);  // 2.5 along
+    unit->UpdatePosition(clock.Now());
+    EXPECT_NEAR(unit->position.z, 6.5f, 1e-3);
+    unit->MoveToWaitingSlot(mine, 1);
+    EXPECT_NEAR(unit->path.distance, 1.6f, 1e-3) << "on from where it is, never back round the corner";
+    ASSERT_FALSE(unit->path.movePoints.empty());
+    EXPECT_NEAR(unit->path.movePoints.back().z, 8.1f, 1e-3);
+}
+
 }  // namespace
 }  // namespace thornvale
