@@ -81,6 +81,7 @@ void TownData::ApplyUnlockBuilding(const std::shared_ptr<BuildingData>& building
     if (config->customerSpawner) {
         building->customerSpawner = std::make_shared<CustomerSpawnerData>();
         building->customerSpawner->building = building->id;
+        building->customerSpawner->InitUpdateAction();
         building->staff = 100;
     }
     if (config->combatantSpawner) {

@@ -1,5 +1,7 @@
 #pragma once
 // The timed record of a building that sends customers from a neighbouring town to the market.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/BaseData.h"
@@ -7,17 +9,21 @@
 
 namespace thornvale {
 
+class TownData;
+
 class CustomerSpawnerData : public BaseData {
   public:
     int building = 0;            // the spawner's own building
     std::vector<int> customers;  // the customers it created, in creation order
 
-    // Enters the record into the map's record list; the dispatch is installed only on the first entry.
+    // Enters the record into the map's record list; the dispatch and the trade-stop handler are
+    // installed only on the first entry.
     void InitUpdateAction();
-    // One dispatch. It arrives with the customer rules.
-    // Sending customers arrives with the spawner rules; until then the spawner sleeps instead of
-    // falling due on every frame.
-    void Update() { nextUpdateDate = DateTime::MaxValue(); }
+    // One dispatch: schedules the next one and sends a customer to the market when its line has room.
+    void Update();
+    // The delay range in whole seconds, [lower, upper); upper == lower means exactly lower. Answers false
+    // when no configuration gives a delay.
+    static bool GetSpawnDelay(int ownBuildingSlot, int& lower, int& upper);
 
     template <class Io>
     void Fields(Io& io) {
@@ -25,6 +31,28 @@ class CustomerSpawnerData : public BaseData {
         io("building", building);
         io("customers", customers);
     }
+
+  private:
+    void OnFoeStatusChanged(int townId);
+    int Side() const;
+
+    // The town's foe-status callback this spawner listens to; a copy is not subscribed, and the
+    // subscription ends with the spawner.
+    class FoeSubscription {
+      public:
+        FoeSubscription() = default;
+        FoeSubscription(const FoeSubscription&) {}
+        FoeSubscription& operator=(const FoeSubscription&) { return *this; }
+        ~FoeSubscription();
+        void Attach(const std::shared_ptr<TownData>& town, std::uint64_t token);
+        bool IsAttachedTo(const std::shared_ptr<TownData>& town) const { return town_.lock() == town; }
+
+      private:
+        std::weak_ptr<TownData> town_;
+        std::uint64_t token_ = 0;
+    };
+
+    FoeSubscription foe_;
 };
 
 }  // namespace thornvale
