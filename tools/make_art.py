@@ -472,13 +472,1186 @@ def make_ui():
     write("ui/toggle_off.svg", 48, 28, ui_toggle(False), (0, 0))
 
 
+
+# ---------------------------------------------------------------- the world camera and 3D shapes
+
+class Camera:
+    """Orthographic map camera: pitch looks down, yaw turns about the vertical axis; k px per world unit."""
+
+    def __init__(self, pitch, yaw, k=8.0):
+        self.cp, self.sp = math.cos(math.radians(pitch)), math.sin(math.radians(pitch))
+        self.cy, self.sy = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        self.k = k
+
+    def screen(self, x, y, z, ax=0.0, ay=0.0):
+        sx = (x * self.cy - z * self.sy) * self.k
+        sy = -(y * self.cp + (x * self.sy + z * self.cy) * self.sp) * self.k
+        return ax + sx, ay + sy
+
+    def depth(self, x, z):
+        """Larger is further from the camera: drawn first."""
+        return x * self.sy + z * self.cy
+
+
+CAM = Camera(45, 45)
+BW, BH, BAX, BAY = 224, 176, 112, 116   # building canvas and anchor
+
+
+def P(x, y, z):
+    return CAM.screen(x, y, z, BAX, BAY)
+
+
+class Scene:
+    """Shapes of one picture, drawn far to near."""
+
+    def __init__(self):
+        self.items = []
+        self.windows = []   # quads lit at night
+        self.lamps = []     # (x, y, z) lamp points lit at night
+
+    def add(self, x, z, svg, bias=0.0):
+        # bias > 0 draws the shape later (as if nearer), < 0 earlier
+        self.items.append((CAM.depth(x, z) - bias, len(self.items), svg))
+
+    def svg(self):
+        return [s for _, _, s in sorted(self.items, key=lambda t: (-t[0], t[1]))]
+
+
+def face(points3, fill, sw=1.6):
+    return poly([P(*p) for p in points3], fill, OUTLINE, sw)
+
+
+def box(sc, cx, cz, w, d, h, col, y0=0.0, top=None, bias=0.0, sw=1.6):
+    """An upright box; its visible walls face -x (shaded) and -z (lit), the top is highlighted."""
+    x0, x1, z0, z1, y1 = cx - w / 2, cx + w / 2, cz - d / 2, cz + d / 2, y0 + h
+    out = [face([(x0, y0, z0), (x0, y0, z1), (x0, y1, z1), (x0, y1, z0)], shade(col), sw),
+           face([(x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0)], col, sw),
+           face([(x0, y1, z0), (x1, y1, z0), (x1, y1, z1), (x0, y1, z1)], top or hi(col), sw)]
+    sc.add(cx, cz, "".join(out), bias)
+
+
+def gable(sc, cx, cz, w, d, h, rise, col, along="x", over=0.6, wall=None, bias=0.05, sw=1.6):
+    """A pitched roof on a w x d box of height h; the ridge runs along x or z."""
+    x0, x1, z0, z1 = cx - w / 2, cx + w / 2, cz - d / 2, cz + d / 2
+    wall = wall or "#E8D9B8"
+    r = h + rise
+    edge = shade(col, 0.6)
+    if along == "x":
+        far = [(x0 - over, h - 0.3, z1 + over), (x1 + over, h - 0.3, z1 + over), (x1 + over, r, cz), (x0 - over, r, cz)]
+        near = [(x0 - over, h - 0.3, z0 - over), (x1 + over, h - 0.3, z0 - over), (x1 + over, r, cz),
+                (x0 - over, r, cz)]
+        end = [(x0, h, z0), (x0, h, z1), (x0, r - 0.2, cz)]
+        out = [face(far, shade(col, 0.9), sw), face(end, shade(wall), sw),
+               poly([P(*p) for p in [(x0 - over, h - 0.3, z0 - over), (x0 - over, r, cz), (x0 - over, h - 0.3, z1 + over)]],
+                    "none", edge, 2.4),
+               face(near, col, sw),
+               poly([P(*p) for p in [(x0 - over + 0.1, r - 0.15, cz), (x1 + over - 0.1, r - 0.15, cz),
+                                     (x1 + over - 0.4, r - 0.5, cz - 0.5), (x0 - over + 0.4, r - 0.5, cz - 0.5)]],
+                    hi(col, 0.3))]
+    else:
+        far = [(x1 + over, h - 0.3, z0 - over), (x1 + over, h - 0.3, z1 + over), (cx, r, z1 + over), (cx, r, z0 - over)]
+        near = [(x0 - over, h - 0.3, z0 - over), (x0 - over, h - 0.3, z1 + over), (cx, r, z1 + over), (cx, r, z0 - over)]
+        end = [(x0, h, z0), (x1, h, z0), (cx, r - 0.2, z0)]
+        out = [face(far, shade(col, 0.9), sw), face(end, wall, sw),
+               poly([P(*p) for p in [(x0 - over, h - 0.3, z0 - over), (cx, r, z0 - over), (x1 + over, h - 0.3, z0 - over)]],
+                    "none", edge, 2.4),
+               face(near, shade(col, 0.85), sw),
+               poly([P(*p) for p in [(cx, r - 0.15, z0 - over + 0.1), (cx, r - 0.15, z1 + over - 0.1),
+                                     (cx - 0.5, r - 0.5, z1 + over - 0.4), (cx - 0.5, r - 0.5, z0 - over + 0.4)]],
+                    hi(col, 0.3))]
+    sc.add(cx, cz, "".join(out), bias)
+
+
+def pyramid(sc, cx, cz, w, d, h, rise, col, over=0.4, bias=0.05):
+    x0, x1, z0, z1 = cx - w / 2 - over, cx + w / 2 + over, cz - d / 2 - over, cz + d / 2 + over
+    top = (cx, h + rise, cz)
+    out = [face([(x0, h, z0), (x0, h, z1), top], shade(col)), face([(x0, h, z0), (x1, h, z0), top], col)]
+    sc.add(cx, cz, "".join(out), bias)
+
+
+def wall_quad(side, a0, a1, b0, b1, at):
+    """A quad on a visible wall: side 'x' is the -x wall at x=at (a along z), 'z' the -z wall at z=at (a along x)."""
+    if side == "x":
+        return [(at, b0, a0), (at, b0, a1), (at, b1, a1), (at, b1, a0)]
+    return [(a0, b0, at), (a1, b0, at), (a1, b1, at), (a0, b1, at)]
+
+
+def window(sc, side, a, b, at, size=1.2, tall=1.4, lit=True):
+    q = wall_quad(side, a - size / 2, a + size / 2, b, b + tall, at)
+    qi = wall_quad(side, a - size / 2 + 0.2, a + size / 2 - 0.2, b + 0.2, b + tall - 0.2, at)
+    mx = wall_quad(side, a - 0.06, a + 0.06, b + 0.2, b + tall - 0.2, at)
+    svg = face(q, TIMBER, 1.2) + face(qi, "#4E6377", 0.6) + face(mx, TIMBER, 0.5)
+    x, z = (at, a) if side == "x" else (a, at)
+    sc.add(x, z, svg, 0.02)
+    if lit:
+        sc.windows.append(qi)
+
+
+def door(sc, side, a, at, wdt=1.4, tall=2.2, col=TIMBER):
+    q = wall_quad(side, a - wdt / 2, a + wdt / 2, 0, tall, at)
+    qi = wall_quad(side, a - wdt / 2 + 0.25, a + wdt / 2 - 0.25, 0, tall - 0.25, at)
+    x, z = (at, a) if side == "x" else (a, at)
+    sc.add(x, z, face(q, shade(col, 0.7), 1.4) + face(qi, col, 0.8), 0.02)
+
+
+def ground_quad(sc, x0, z0, x1, z1, col, bias=-10.0, stroke=None, sw=1.2):
+    pts3 = [(x0, 0, z0), (x1, 0, z0), (x1, 0, z1), (x0, 0, z1)]
+    sc.add((x0 + x1) / 2, (z0 + z1) / 2, poly([P(*p) for p in pts3], col, stroke, sw), bias)
+
+
+def cylinder(sc, cx, cz, r, h, col, y0=0.0, top=None, bias=0.0, sw=1.6):
+    bx, by = P(cx, y0, cz)
+    tx, ty = P(cx, y0 + h, cz)
+    rx, ry = r * CAM.k, r * CAM.k * CAM.sp
+    side = "M%s %sL%s %sA%s %s 0 0 0 %s %sL%s %sZ" % (n(tx - rx), n(ty), n(bx - rx), n(by), n(rx), n(ry), n(bx + rx),
+                                                    n(by), n(tx + rx), n(ty))
+    half = "M%s %sL%s %sA%s %s 0 0 0 %s %sL%s %sA%s %s 0 0 1 %s %sZ" % (
+        n(tx - rx), n(ty), n(bx - rx), n(by), n(rx), n(ry), n(bx - rx * 0.25), n(by + ry * 0.97), n(tx - rx * 0.25),
+        n(ty + ry * 0.97), n(rx), n(ry), n(tx - rx), n(ty))
+    out = [path(side, col), path(half, shade(col)), path(side, "none", OUTLINE, sw),
+           ellipse(tx, ty, rx, ry, top or hi(col), OUTLINE, sw)]
+    sc.add(cx, cz, "".join(out), bias)
+
+
+def pole(sc, x, z, h, col=TIMBER, y0=0.0, sw=2.2, bias=0.0):
+    a, b = P(x, y0, z), P(x, y0 + h, z)
+    sc.add(x, z, line(a[0], a[1], b[0], b[1], OUTLINE, sw + 1.6) + line(a[0], a[1], b[0], b[1], col, sw), bias)
+
+
+def flag(sc, x, z, h, col, y0=0.0, bias=0.2, wide=1.0):
+    pole(sc, x, z, h, "#6B4A33", y0, 1.6, bias)
+    tx, ty = P(x, y0 + h, z)
+    fw = 12 * wide
+    d = "M%s %sC%s %s %s %s %s %sL%s %sC%s %s %s %s %s %sZ" % (
+        n(tx), n(ty), n(tx + fw * 0.4), n(ty - 2), n(tx + fw * 0.6), n(ty + 2), n(tx + fw), n(ty + 1),
+        n(tx + fw), n(ty + 8), n(tx + fw * 0.6), n(ty + 9), n(tx + fw * 0.4), n(ty + 5), n(tx), n(ty + 7))
+    sc.add(x, z, path(d, col, OUTLINE, 1.4) + circle(tx, ty - 1, 1.6, GOLD, OUTLINE, 0.8), bias + 0.01)
+
+
+def smoke(sc, x, y, z, bias=1.0):
+    tx, ty = P(x, y, z)
+    out = [circle(tx + dx, ty + dy, r, "#EDEAE4", extra=' fill-opacity="%s"' % op)
+           for dx, dy, r, op in ((1, -4, 3, 0.8), (4, -9, 3.8, 0.65), (8, -15, 4.5, 0.45))]
+    sc.add(x, z, "".join(out), bias)
+
+
+def barrel(sc, x, z, col=TIMBER, r=0.6, h=1.2, top=None):
+    cylinder(sc, x, z, r, h, col, top=top, sw=1.4)
+    a, b = P(x - r * 0.7, h * 0.35, z - r * 0.7), P(x + r * 0.7, h * 0.35, z + r * 0.7)
+
+
+def crate(sc, x, z, s=1.0, col=CARGO, y0=0.0):
+    box(sc, x, z, s, s, s, col, y0, sw=1.3)
+
+
+def field(sc, x0, z0, x1, z1, crop="#D9B44A", bias=-10.0):
+    """A ploughed field with rows of crops running along x."""
+    ground_quad(sc, x0, z0, x1, z1, "#9C7448", bias, OUTLINE, 1.4)
+    rows = []
+    z = z0 + 0.6
+    while z < z1 - 0.3:
+        a, b = P(x0 + 0.4, 0, z), P(x1 - 0.4, 0, z)
+        rows.append(line(a[0], a[1], b[0], b[1], "#7D5A37", 2.2))
+        x = x0 + 0.7
+        while x < x1 - 0.5:
+            px, py = P(x, 0, z)
+            rows.append(path("M%s %sl-1.6 -4.2M%s %sl0.2 -5M%s %sl1.8 -4" % (n(px), n(py), n(px), n(py), n(px), n(py)),
+                             stroke=crop, sw=1.6))
+            x += 0.9
+        z += 1.0
+    sc.add((x0 + x1) / 2, (z0 + z1) / 2, "".join(rows), bias + 0.01)
+
+
+def tree(sc, x, z, s=1.0, col="#5E8F35"):
+    pole(sc, x, z, 2.0 * s, TIMBER, sw=3.2)
+    tx, ty = P(x, 2.6 * s, z)
+    r = 11 * s
+    sc.add(x, z, circle(tx, ty, r, col, OUTLINE, 1.6) + circle(tx - r * 0.3, ty - r * 0.35, r * 0.45, hi(col, 0.3)),
+           0.1)
+
+
+def lantern(sc, x, z, h=3.0):
+    pole(sc, x, z, h, "#4C3E36", sw=1.8)
+    tx, ty = P(x, h, z)
+    sc.add(x, z, rect(tx - 2.6, ty - 1, 5.2, 6, "#F6D98A", 1.5, OUTLINE, 1.2) + path(
+        "M%s %sh7l-3.5 -3Z" % (n(tx - 3.5), n(ty - 1)), "#4C3E36", OUTLINE, 1), 0.2)
+    sc.lamps.append((x, h, z))
+
+
+def awning(sc, x0, x1, z, y, depth, cols, bias=0.3):
+    """A striped awning sloping out from a -z wall."""
+    k = len(cols)
+    out = []
+    for i in range(k):
+        a, b = x0 + (x1 - x0) * i / k, x0 + (x1 - x0) * (i + 1) / k
+        out.append(face([(a, y, z), (b, y, z), (b, y - 0.8, z - depth), (a, y - 0.8, z - depth)], cols[i], 1.1))
+    sc.add((x0 + x1) / 2, z - depth, "".join(out), bias)
+
+
+def sign(sc, x, z, h, col, icon=None, y0=0.0, side="z", bias=0.3):
+    """A board on a post facing -z (or -x) with an icon drawn on it."""
+    pole(sc, x, z, h, "#6B4A33", y0, 1.8, bias)
+    if side == "z":
+        q = [(x - 0.9, y0 + h - 1.4, z - 0.05), (x + 0.9, y0 + h - 1.4, z - 0.05), (x + 0.9, y0 + h, z - 0.05),
+             (x - 0.9, y0 + h, z - 0.05)]
+    else:
+        q = [(x - 0.05, y0 + h - 1.4, z - 0.9), (x - 0.05, y0 + h - 1.4, z + 0.9), (x - 0.05, y0 + h, z + 0.9),
+             (x - 0.05, y0 + h, z - 0.9)]
+    cx, cy = P(x, y0 + h - 0.7, z)
+    body = face(q, col, 1.3)
+    if icon:
+        body += group(icon, "translate(%s %s) scale(0.26) translate(-16 -16)" % (n(cx), n(cy)))
+    sc.add(x, z - 0.1, body, bias + 0.01)
+
+
+def plot(sc, w=12, d=10):
+    ground_quad(sc, -w / 2, -d / 2, w / 2, d / 2, "#A7B77A", -20, "#8E9E62", 1.2)
+
+
+
+# ---------------------------------------------------------------- buildings of pellet
+
+PLASTER, PLASTER2, ROOF_BLUE, ROOF_GREEN, ROOF_SLATE = "#EBDDBC", "#E2CFA6", "#4F7FA8", "#6E9A4A", "#6F6A78"
+
+
+def house(sc, cx, cz, w, d, h, wall=PLASTER, roof=ROOF, rise=2.4, along="x", door_a=None, wins_x=(), wins_z=(),
+          win_y=1.4, door_side="z"):
+    box(sc, cx, cz, w, d, h, wall)
+    gable(sc, cx, cz, w, d, h, rise, roof, along, wall=wall)
+    x0, z0 = cx - w / 2, cz - d / 2
+    if door_a is not None:
+        door(sc, door_side, door_a, z0 if door_side == "z" else x0)
+    for a in wins_x:
+        window(sc, "x", a, win_y, x0)
+    for a in wins_z:
+        window(sc, "z", a, win_y, z0)
+
+
+def timber_frame(sc, cx, cz, w, d, h):
+    """Dark beams on the visible walls of a plaster box."""
+    x0, z0 = cx - w / 2, cz - d / 2
+    out = []
+    for (p0, p1) in (((x0, 0.05, z0), (x0 + w, 0.05, z0)), ((x0, h - 0.05, z0), (x0 + w, h - 0.05, z0)),
+                     ((x0, h * 0.5, z0), (x0 + w, h * 0.5, z0)), ((x0, h * 0.5, z0), (x0, h * 0.5, z0 + d)),
+                     ((x0, h - 0.05, z0), (x0, h - 0.05, z0 + d))):
+        a, b = P(*p0), P(*p1)
+        out.append(line(a[0], a[1], b[0], b[1], TIMBER, 1.8))
+    sc.add(cx - w / 2, cz - d / 2, "".join(out), 0.01)
+
+
+# Home: the town hall; its items are the research of the town.
+def home_base(sc):
+    house(sc, 1, 1, 9, 7, 4.2, rise=3.0, door_a=1, wins_x=(-0.8, 2.8), wins_z=(-1.8, 3.8), win_y=1.6)
+    timber_frame(sc, 1, 1, 9, 7, 4.2)
+    sign(sc, -4.3, -3.2, 2.4, "#E8D9B8", icon_level())
+
+
+def home_elixir(sc, lv):
+    barrel(sc, -4.6, 1.4, ELIXIR, top=hi(ELIXIR, 0.4))
+    if lv >= 2:
+        barrel(sc, -4.8, 3.2, ELIXIR, 0.5, 1.0, top=hi(ELIXIR, 0.4))
+        crate(sc, -5.0, -0.3, 0.9, "#7A5E9E")
+    if lv >= 3:
+        cylinder(sc, -1.2, 1, 0.8, 1.3, ELIXIR, y0=6.6, top=hi(ELIXIR, 0.5), bias=0.3)
+        pyramid(sc, -1.2, 1, 1.5, 1.5, 7.9, 1.4, "#6A4AA8", bias=0.31)
+
+
+def home_attack(sc, lv):
+    def rack(x, z):
+        pole(sc, x - 0.8, z, 1.6, TIMBER, sw=2)
+        pole(sc, x + 0.8, z, 1.6, TIMBER, sw=2)
+        for k in range(3):
+            a, b = P(x - 0.5 + k * 0.5, 0.2, z - 0.1), P(x - 0.5 + k * 0.5, 2.4, z - 0.1)
+            sc.add(x, z - 0.1, line(a[0], a[1], b[0], b[1], OUTLINE, 3.2) + line(a[0], a[1], b[0], b[1], "#D6DCE2", 1.6),
+                   0.05)
+        a, b = P(x - 1, 1.3, z), P(x + 1, 1.3, z)
+        sc.add(x, z - 0.2, line(a[0], a[1], b[0], b[1], TIMBER, 2.4), 0.06)
+    rack(5.5, -3.8)
+    if lv >= 2:
+        rack(2.8, -4.2)
+    if lv >= 3:
+        pole(sc, 7.6, -1.2, 2.2, TIMBER, sw=2.4)
+        tx, ty = P(7.6, 2.0, -1.2)
+        sc.add(7.6, -1.2, circle(tx, ty, 4.5, "#D9C48E", OUTLINE, 1.4) + circle(tx, ty, 2, RED), 0.1)
+
+
+def home_point(sc, lv):
+    flag(sc, -3.4, 1, 2.6, BLUE, y0=6.9, bias=0.4)
+    if lv >= 2:
+        flag(sc, 5.4, 1, 2.6, BLUE, y0=6.9, bias=0.4)
+    if lv >= 3:
+        flag(sc, 2.2, 1, 3.2, GOLD, y0=7.1, bias=0.45)
+
+
+def home_hpRegen(sc, lv):
+    def planter(x, z):
+        box(sc, x, z, 2.6, 1.0, 0.6, TIMBER, sw=1.3)
+        for k in range(3):
+            tx, ty = P(x - 0.8 + k * 0.8, 0.7, z)
+            sc.add(x, z, circle(tx, ty - 1, 2.6, "#6DAF4A", OUTLINE, 1) + circle(tx + 1, ty - 2, 1, "#E85A6A"), 0.02)
+    planter(-1.6, -4.3)
+    if lv >= 2:
+        planter(-5.8, -3.0)
+
+
+def home_hunger(sc, lv):
+    box(sc, 3.6, 2.8, 0.9, 0.9, 2.2, STONE, y0=5.2, bias=0.2)
+    smoke(sc, 3.6, 7.6, 2.8)
+    if lv >= 2:
+        cylinder(sc, -6.6, 6.0, 1.2, 1.3, "#C2876A", top="#A96E55")
+        tx, ty = P(-7.8, 0.55, 6.0)
+        sc.add(-7.8, 6.0, ellipse(tx, ty, 2, 2.6, "#3A2A22"), 0.1)
+        smoke(sc, -6.6, 1.4, 6.0)
+
+
+# Farm: a barn with fields around it.
+FIELD_SPOTS = [(-8.5, -3.5, -3.0, 3.5), (-2.0, -8.5, 6.0, -4.3), (-8.5, 4.0, -3.0, 9.0), (7.5, -4.0, 11.5, 1.2)]
+
+
+def farm_base(sc):
+    house(sc, 3, 3.2, 6, 5, 3.2, wall="#B5533C", roof="#8A5A3B", rise=2.4, along="z", door_a=3, win_y=1.8,
+          wins_x=(2.0, 4.4))
+    x0 = 0
+    a, b = P(1.8, 2.1, 0.7), P(4.2, 0.1, 0.7)
+    c, d = P(1.8, 0.1, 0.7), P(4.2, 2.1, 0.7)
+    sc.add(3, 0.6, line(a[0], a[1], b[0], b[1], "#F4ECD8", 1.4) + line(c[0], c[1], d[0], d[1], "#F4ECD8", 1.4), 0.05)
+
+
+def farm_fields(sc, lv):
+    crops = ["#D9B44A", "#8CC04F", "#E0A030", "#D9B44A"]
+    for i in range(lv):
+        field(sc, *FIELD_SPOTS[i], crop=crops[i])
+
+
+def farm_plough(sc, lv):
+    # a plough by the barn door
+    a, b = P(-0.6, 0.8, -2.2), P(1.4, 0.1, -2.2)
+    c = P(-0.6, 0.1, -2.5)
+    sc.add(0.4, -2.2, path("M%s %sL%s %sL%s %s" % (n(a[0]), n(a[1]), n(b[0]), n(b[1]), n(c[0]), n(c[1])),
+                           stroke=OUTLINE, sw=3.6) +
+           path("M%s %sL%s %sL%s %s" % (n(a[0]), n(a[1]), n(b[0]), n(b[1]), n(c[0]), n(c[1])), stroke="#9AA3AE", sw=2),
+           0.1)
+    if lv >= 2:
+        cylinder(sc, 7.8, 3.4, 0.8, 1.1, "#E3C068", top="#EED48A")
+        cylinder(sc, 8.0, 5.4, 0.8, 1.1, "#E3C068", top="#EED48A")
+    if lv >= 3:
+        box(sc, 6.8, 7.4, 2.4, 1.4, 0.8, TIMBER, y0=0.6)
+        cylinder(sc, 5.7, 6.8, 0.55, 0.2, "#5B4030", y0=0.0, bias=-0.2)
+        sc.add(6.8, 7.4, circle(*P(6.8, 1.6, 7.4), 3, "#E3C068", OUTLINE, 1), 0.2)
+    if lv >= 4:
+        cylinder(sc, -1.0, 8.8, 1.2, 4.5, "#E8D9B8", top="#B5533C")
+        hx, hy = P(-1.0, 4.6, 7.5)
+        blades = "".join(path("M%s %sl%s %s" % (n(hx), n(hy), n(9 * math.cos(t)), n(9 * math.sin(t))), stroke=OUTLINE,
+                              sw=4.2) + path("M%s %sl%s %s" % (n(hx), n(hy), n(9 * math.cos(t)), n(9 * math.sin(t))),
+                                             stroke="#F4ECD8", sw=2.4)
+                         for t in (0.6, 0.6 + math.pi / 2, 0.6 + math.pi, 0.6 + 3 * math.pi / 2))
+        sc.add(-1.0, 7.5, blades + circle(hx, hy, 2, TIMBER, OUTLINE, 1), 0.3)
+
+
+def farm_lanterns(sc, lv):
+    lantern(sc, -1.0, -3.0)
+    lantern(sc, 6.3, -3.4)
+
+
+# Market: the hall where goods are sold for gold.
+def market_base(sc):
+    house(sc, 1.5, 1.5, 7, 5, 3.4, wall=PLASTER2, roof="#D08A3A", rise=2.2, door_a=1.5, wins_x=(1.5,), wins_z=(-0.5, 3.5))
+    awning(sc, -1.8, 4.8, -1.0, 2.7, 1.3, ["#C8483A", "#F4ECD8"] * 3)
+
+
+def market_stalls(sc, lv):
+    for (x, z, cols) in ((-4.2, -4.2, ["#4F86C6", "#F4ECD8"]), (-0.5, -5.6, ["#5FA83A", "#F4ECD8"])):
+        box(sc, x, z, 2.2, 1.2, 1.0, TIMBER, sw=1.3)
+        for k, c in enumerate((FOOD, "#D9493E", "#8CC04F")):
+            sc.add(x, z, circle(*P(x - 0.6 + k * 0.6, 1.15, z), 1.8, c, OUTLINE, 0.8), 0.01)
+        pole(sc, x - 1.0, z - 0.5, 2.2, TIMBER, sw=1.6)
+        pole(sc, x + 1.0, z - 0.5, 2.2, TIMBER, sw=1.6)
+        sc.add(x, z, "".join(face([(x - 1.2 + k * 0.8, 2.4, z + 0.6), (x - 0.4 + k * 0.8, 2.4, z + 0.6),
+                                    (x - 0.4 + k * 0.8, 2.0, z - 0.8), (x - 1.2 + k * 0.8, 2.0, z - 0.8)], cols[k % 2], 1)
+                               for k in range(3)), 0.2)
+
+
+def market_prices(sc, lv):
+    sign(sc, -3.0, 4.6, 2.6, "#E8D9B8", icon_coin(), side="x")
+    if lv >= 2:
+        barrel(sc, -3.4, 2.0, TIMBER, top=GOLD)
+        crate(sc, -3.6, 0.2, 1.0)
+    if lv >= 3:
+        flag(sc, 1.5, 1.5, 2.6, GOLD, y0=5.6, bias=0.4)
+        sc.add(1.5, 1.5, group(icon_coin(), "translate(%s %s) scale(0.36) translate(-16 -16)" % (
+            n(P(1.5, 4.4, -1.5)[0]), n(P(1.5, 4.4, -1.5)[1]))), 0.35)
+
+
+# Tavern: two storeys, a hanging sign, tables outside.
+def tavern_base(sc):
+    house(sc, 1.5, 1.5, 7, 6, 5.0, wall=PLASTER, roof="#8C4A3A", rise=2.6, along="z", door_a=1.5,
+          wins_x=(0.0, 3.0), wins_z=(-0.5, 3.5), win_y=2.9)
+    timber_frame(sc, 1.5, 1.5, 7, 6, 5.0)
+    window(sc, "x", 1.5, 0.8, -2.0)
+    sign(sc, -2.8, -2.4, 2.8, "#D9A55A", icon_need_hunger())
+
+
+def tavern_tables(sc, lv):
+    for (x, z) in ((-5.0, -2.5), (-1.0, -5.5), (3.5, -5.6)):
+        cylinder(sc, x, z, 0.9, 1.0, TIMBER, top="#A8784F", sw=1.3)
+        box(sc, x - 1.4, z, 0.5, 1.4, 0.5, "#7A4E33", sw=1)
+    pole(sc, -1.0, -5.5, 2.8, "#6B4A33", sw=1.4)
+    tx, ty = P(-1.0, 2.9, -5.5)
+    sc.add(-1.0, -5.5, path("M%s %sq12 -7 24 0Z" % (n(tx - 12), n(ty + 3)), "#C8483A", OUTLINE, 1.4), 0.3)
+
+
+def tavern_kitchen(sc, lv):
+    box(sc, 3.8, 4.2, 0.9, 0.9, 3.0, STONE, y0=5.6, bias=0.3)
+    smoke(sc, 3.8, 8.8, 4.2)
+    if lv >= 2:
+        pole(sc, 7.0, -2.0, 1.8, "#4C3E36", sw=1.6)
+        pole(sc, 7.0, 1.0, 1.8, "#4C3E36", sw=1.6)
+        a, b = P(7.0, 1.6, -2.0), P(7.0, 1.6, 1.0)
+        sc.add(7.0, -0.5, line(a[0], a[1], b[0], b[1], OUTLINE, 1.8) +
+               ellipse(*P(7.0, 1.2, -0.5), 5, 3, "#B86A3A", OUTLINE, 1.2) +
+               ellipse(*P(7.0, 0.1, -0.5), 5, 2.4, "#F08A2A", extra=' fill-opacity="0.9"'), 0.2)
+
+
+# ElixirMine: a rocky mound with a timber mouth and violet crystals.
+def crystal(sc, x, z, h=1.6, col=ELIXIR, wide=1.0, y0=0.0, bias=0.05):
+    a = P(x, y0, z)
+    t = P(x, y0 + h, z)
+    w = 4 * wide
+    d = "M%s %sL%s %sL%s %sL%s %sL%s %sZ" % (n(a[0] - w), n(a[1]), n(t[0] - w * 0.6), n(t[1] + 3), n(t[0]), n(t[1]),
+                                            n(t[0] + w * 0.6), n(t[1] + 3), n(a[0] + w), n(a[1]))
+    sc.add(x, z, path(d, col, OUTLINE, 1.2) + path("M%s %sL%s %s" % (n(a[0] - 0.5), n(a[1] - 1), n(t[0] - 0.3),
+                                                                       n(t[1] + 2.5)), stroke=hi(col, 0.6), sw=1.2),
+           bias)
+
+
+def elixirmine_base(sc):
+    rock = "#A08F86"
+    box(sc, 1.5, 2.0, 8, 6.5, 2.6, rock, top="#8DB85A")
+    box(sc, 2.5, 3.0, 5, 4, 1.8, shade(rock, 0.95), y0=2.6, top="#9CC468", bias=0.6)
+    q = wall_quad("z", 0.0, 3.0, 0, 2.3, -1.27)
+    qi = wall_quad("z", 0.4, 2.6, 0, 1.9, -1.27)
+    sc.add(1.5, -1.3, face(q, TIMBER, 1.8) + face(qi, "#2A2230", 1), 0.02)
+    for (x, z, h, y0) in ((-2.9, 0.2, 2.4, 0), (-2.9, 3.0, 1.8, 0), (4.9, -1.6, 2.0, 0), (2.0, 2.0, 2.2, 4.4),
+                          (3.6, 3.4, 1.6, 4.4)):
+        crystal(sc, x, z, h, y0=y0, bias=1.2 if y0 else 0.05)
+    lantern(sc, -0.4, -2.2, 2.6)
+
+
+def elixirmine_shafts(sc, lv):
+    def headframe(x, z):
+        for dx, dz in ((-0.8, -0.8), (0.8, -0.8), (-0.8, 0.8), (0.8, 0.8)):
+            a, b = P(x + dx, 0, z + dz), P(x + dx * 0.4, 4.2, z + dz * 0.4)
+            sc.add(x + dx, z + dz, line(a[0], a[1], b[0], b[1], OUTLINE, 3.4) + line(a[0], a[1], b[0], b[1], TIMBER, 2),
+                   0.01)
+        sc.add(x, z, circle(*P(x, 4.4, z), 3.4, "#8C96A3", OUTLINE, 1.3) + circle(*P(x, 4.4, z), 1, OUTLINE), 0.1)
+    headframe(-4.2, -2.2)
+    if lv >= 2:
+        headframe(6.0, 3.0)
+
+
+def elixirmine_carts(sc, lv):
+    a, b = P(-2.5, 0.02, -4.2), P(6.0, 0.02, -4.2)
+    sc.add(2, -4.2, line(a[0], a[1], b[0], b[1], "#6B5A4E", 3.0) + line(a[0], a[1] + 2, b[0], b[1] + 2, "#6B5A4E", 1.2),
+           -0.5)
+    carts = [(3.8, -4.2)] + ([(0.6, -4.2)] if lv >= 2 else [])
+    for (x, z) in carts:
+        box(sc, x, z, 1.6, 1.2, 0.9, "#6F6A78", y0=0.3, top="#3A3440", sw=1.3)
+        for k in range(3):
+            crystal(sc, x - 0.4 + k * 0.4, z + 0.1 - 0.01 * k, 0.7 + 0.2 * k, wide=0.5, y0=1.0)
+
+
+# Goldsmith: a stone workshop with a forge chimney.
+def goldsmith_base(sc):
+    house(sc, 1.5, 1.5, 7, 5, 3.4, wall=STONE, roof=ROOF_SLATE, rise=2.0, door_a=2.5, wins_x=(1.5,), wins_z=(0.0, 4.5))
+    box(sc, 4.2, 2.5, 1.1, 1.1, 2.6, "#8E7F6E", y0=4.6, bias=0.2)
+    sign(sc, -2.6, -1.6, 2.4, "#E8D9B8", icon_gold())
+
+
+def anvil(sc, x, z):
+    box(sc, x, z, 0.7, 0.7, 0.7, TIMBER, sw=1.2)
+    a = P(x - 0.7, 1.0, z)
+    b = P(x + 0.7, 1.0, z)
+    sc.add(x, z, path("M%s %sh%sl-2 3h-%sZ" % (n(a[0] - 2), n(a[1] - 1), n(b[0] - a[0] + 6), n(b[0] - a[0] + 2)),
+                      "#5B6470", OUTLINE, 1.2), 0.05)
+
+
+def goldsmith_benches(sc, lv):
+    for (x, z) in [(-3.6, -2.8), (0.0, -4.3), (3.6, -4.4)][:lv]:
+        box(sc, x, z - 0.2, 2.0, 0.9, 1.0, "#A8784F", sw=1.3)
+        anvil(sc, x + 0.5, z - 0.9)
+        sc.add(x, z, circle(*P(x - 0.4, 1.1, z - 0.2), 1.8, GOLD, OUTLINE, 0.8), 0.02)
+
+
+def goldsmith_bellows(sc, lv):
+    def bellows(x, z):
+        tx, ty = P(x, 0.6, z)
+        sc.add(x, z, path("M%s %sl9 -3l0 6Z" % (n(tx - 5), n(ty)), "#7A4E33", OUTLINE, 1.2) +
+               line(tx + 4, ty, tx + 8, ty, "#5B6470", 2), 0.05)
+    bellows(-3.8, 1.0)
+    if lv >= 2:
+        tx, ty = P(-3.8, 0, 3.2)
+        sc.add(-3.8, 3.2, ellipse(tx, ty - 1, 5, 2.6, "#2E2A2E", OUTLINE, 1) + ellipse(tx + 1, ty - 2, 1.6, 0.8, "#F08A2A"),
+               0.02)
+    if lv >= 3:
+        smoke(sc, 4.2, 7.4, 2.5, 1.2)
+        sc.add(4.2, 2.5, ellipse(*P(4.2, 7.25, 2.5), 3.2, 1.6, "#F08A2A"), 1.1)
+
+
+def goldsmith_moulds(sc, lv):
+    box(sc, 6.8, -1.2, 1.0, 2.2, 1.2, TIMBER, sw=1.3)
+    for k in range(lv + 1):
+        tx, ty = P(6.5, 1.25, -2.0 + k * 0.55)
+        sc.add(6.5, -2.0 + k * 0.55, poly([(tx - 3, ty + 1.5), (tx - 1.5, ty - 0.5), (tx + 2, ty - 0.5), (tx + 3.5, ty + 1.5)],
+                                          GOLD, OUTLINE, 1), 0.05)
+    if lv >= 2:
+        crate(sc, 6.9, 1.6, 1.2, CARGO)
+        sc.add(6.9, 1.6, circle(*P(6.9, 1.35, 1.6), 2.2, GOLD, OUTLINE, 0.8), 0.1)
+    if lv >= 3:
+        flag(sc, -1.2, 0, 2.4, GOLD, y0=4.0, bias=0.4)
+
+
+# Sawmill: an open shed over a saw bench, logs stacked by it.
+def logpile(sc, x, z, rows=2):
+    for r in range(rows):
+        for k in range(3 - r):
+            cx, cz = x, z - 0.9 + k * 0.9 + r * 0.45
+            tx, ty = P(cx - 1.2, 0.45 + r * 0.8, cz)
+            ex, ey = P(cx + 1.2, 0.45 + r * 0.8, cz)
+            sc.add(cx, cz - r, line(tx, ty, ex, ey, OUTLINE, 8.4) + line(tx, ty, ex, ey, "#A0703F", 6.2) +
+                   ellipse(tx, ty, 2.6, 3.0, "#E3C08A", OUTLINE, 1), 0.0)
+
+
+def sawmill_base(sc):
+    for (x, z) in ((-1.5, -1.5), (4.5, -1.5), (-1.5, 4.0), (4.5, 4.0)):
+        box(sc, x, z, 0.5, 0.5, 3.2, TIMBER, sw=1.3)
+    gable(sc, 1.5, 1.25, 6.5, 6, 3.2, 2.0, "#8A6A4B", along="x", wall="#A8784F")
+    box(sc, 1.5, 4.2, 6, 0.3, 3.2, "#A8784F", bias=-0.3)
+    logpile(sc, -4.0, 3.0)
+    lantern(sc, 5.6, -2.4, 2.6)
+
+
+def sawmill_saws(sc, lv):
+    spots = [(1.0, -4.0), (-3.6, -1.6), (5.2, -4.8)]
+    for (x, z) in spots[:lv]:
+        box(sc, x, z, 2.8, 0.8, 0.9, "#A8784F", sw=1.2)
+        a, b = P(x - 1.1, 1.15, z), P(x + 1.1, 1.15, z)
+        sc.add(x, z, line(a[0], a[1], b[0], b[1], OUTLINE, 5.6) + line(a[0], a[1], b[0], b[1], "#E3C08A", 3.8), 0.03)
+        c = P(x + 0.3, 1.5, z - 0.4)
+        sc.add(x, z - 0.4, poly([(c[0] - 5, c[1]), (c[0] + 5, c[1]), (c[0] + 5, c[1] + 2.5), (c[0] - 5, c[1] + 2.5)],
+                                "#C9D0D6", OUTLINE, 1), 0.05)
+    if lv >= 3:
+        logpile(sc, -4.6, -5.2, 2)
+
+
+def sawmill_blades(sc, lv):
+    def blade(x, z, r):
+        tx, ty = P(x, 1.6, z)
+        pts_ = star_points(tx, ty, r, r - 1.4, 12, 0)
+        sc.add(x, z, poly(pts_, "#C9D0D6", OUTLINE, 1) + circle(tx, ty, 1.4, OUTLINE), 0.1)
+    box(sc, 6.6, -2.6, 0.6, 2.0, 1.2, TIMBER, sw=1.2)
+    blade(6.4, -3.0, 4.0)
+    if lv >= 2:
+        for k in range(3):
+            box(sc, -5.2, -4.2, 2.6, 1.2, 0.35, "#D8B27A", y0=k * 0.38, sw=1)
+
+
+# Herbalist: a cottage with a green roof and herb beds.
+def herbalist_base(sc):
+    house(sc, 1, 1, 5, 4.5, 3.0, wall=PLASTER, roof=ROOF_GREEN, rise=2.2, door_a=1, wins_x=(1.0,), wins_z=(2.6,))
+    sign(sc, -2.2, -1.8, 2.2, "#E8D9B8", icon_need_health())
+
+
+def herbalist_herbs(sc, lv):
+    for (x0, z0) in ((-5.5, -1.5), (-2.5, -5.0)):
+        ground_quad(sc, x0, z0, x0 + 2.6, z0 + 2.0, "#8A6440", -5, OUTLINE, 1.2)
+        for k in range(4):
+            for j in range(2):
+                tx, ty = P(x0 + 0.5 + k * 0.55, 0, z0 + 0.6 + j * 0.9)
+                sc.add(x0, z0, circle(tx, ty - 1.5, 2.0, "#5FAE4A" if (k + j) % 2 else "#7FC25A", OUTLINE, 0.8), -4.9)
+
+
+def herbalist_remedies(sc, lv):
+    box(sc, 3.2, -3.6, 3.0, 1.0, 2.0, TIMBER, sw=1.3)
+    for k in range(3):
+        for j in range(2):
+            c = (ELIXIR, "#5FAE4A", "#D9493E")[k]
+            sc.add(2.2 + k, -4.2, circle(*P(2.2 + k, 0.6 + j * 0.8, -4.15), 1.8, c, OUTLINE, 0.8), 0.1)
+
+
+# Bathhouse: stone, a blue roof, steam.
+def bathhouse_base(sc):
+    house(sc, 1.5, 1.5, 7, 6, 3.0, wall="#D8D0C2", roof=ROOF_BLUE, rise=2.0, along="z", door_a=1.5, wins_x=(0.0, 3.0),
+          wins_z=(-0.8, 3.8))
+    smoke(sc, 1.5, 5.6, 1.5, 1.2)
+    sign(sc, -2.8, -2.4, 2.4, "#E8D9B8", icon_need_comfort())
+
+
+def bathhouse_tubs(sc, lv):
+    for (x, z) in ((-5.0, 0.5), (-1.2, -5.0), (3.0, -5.2)):
+        cylinder(sc, x, z, 1.1, 0.9, TIMBER, top=WATER, sw=1.4)
+        smoke(sc, x, 1.0, z, 0.5)
+
+
+# Chapel: a steep roof and a bell tower.
+def chapel_base(sc):
+    house(sc, 1.5, 2.0, 4.8, 7, 3.8, wall="#EFE6D2", roof=ROOF_SLATE, rise=3.4, along="z", door_a=1.5,
+          wins_x=(0.8, 3.2), win_y=1.3)
+    box(sc, 1.5, -2.4, 2.2, 2.2, 6.5, "#EFE6D2", bias=0.1)
+    pyramid(sc, 1.5, -2.4, 2.2, 2.2, 6.5, 3.0, ROOF_SLATE, bias=0.15)
+    door(sc, "z", 1.5, -3.5, 1.2, 2.0)
+    window(sc, "z", 1.5, 4.2, -3.5, 0.9, 1.2, lit=True)
+    sc.add(1.5, -2.5, circle(*P(1.5, 4.6, -3.5), 1.8, GOLD, OUTLINE, 1), 0.2)
+
+
+def chapel_pews(sc, lv):
+    for k in range(3):
+        box(sc, -3.4, -4.0 + k * 2.0, 0.6, 1.6, 0.8, TIMBER, sw=1.2)
+        box(sc, -3.0, -4.0 + k * 2.0, 0.25, 1.6, 1.5, "#7A4E33", sw=1)
+    for (x, z) in ((-5.2, -5.4), (5.4, -4.0)):
+        sc.add(x, z, "".join(circle(*P(x + dx, 0.3, z + dz), 1.8, c, OUTLINE, 0.8)
+                             for dx, dz, c in ((0, 0, "#F2C14E"), (0.5, 0.3, "#E85A6A"), (-0.4, 0.5, "#F4ECD8"))), 0)
+
+
+# Tailor: a cottage with a purple awning and cloth on a line.
+def tailor_base(sc):
+    house(sc, 1, 1, 5.5, 4.5, 3.2, wall=PLASTER2, roof="#7C5A9E", rise=2.2, door_a=0, wins_x=(1.0,), wins_z=(2.5,))
+    awning(sc, -1.4, 1.4, -1.25, 2.6, 1.0, ["#8E5FD6", "#F4ECD8"] * 2)
+
+
+def tailor_looms(sc, lv):
+    x, z = -4.2, -1.0
+    for dz in (-1.0, 1.0):
+        box(sc, x, z + dz, 0.3, 0.3, 2.2, TIMBER, sw=1.1)
+    q = [(x, 0.5, z - 0.9), (x, 0.5, z + 0.9), (x, 2.0, z + 0.9), (x, 2.0, z - 0.9)]
+    sc.add(x, z, face(q, "#4F86C6", 1), 0.05)
+    a, b = P(0.0, 2.4, -5.0), P(6.0, 2.4, -5.0)
+    pole(sc, 0.0, -5.0, 2.4, TIMBER, sw=1.6)
+    pole(sc, 6.0, -5.0, 2.4, TIMBER, sw=1.6)
+    cloths = "".join(rect(a[0] + 6 + k * 7.5, a[1] + (b[1] - a[1]) * (k + 0.6) / 4.6, 6, 8, c, 1, OUTLINE, 1)
+                     for k, c in enumerate(("#D9493E", "#F2C14E", "#8E5FD6", "#5FA83A")))
+    sc.add(3, -5.0, line(a[0], a[1], b[0], b[1], "#5B4A3E", 1) + cloths, 0.1)
+
+
+# Playhouse: a round-roofed theatre with a curtained stage.
+def playhouse_base(sc):
+    box(sc, 1.5, 2.0, 7, 5.5, 3.6, "#C8483A")
+    gable(sc, 1.5, 2.0, 7, 5.5, 3.6, 2.0, "#F2C14E", along="x", wall="#C8483A")
+    door(sc, "z", 1.5, -0.75, 1.8, 2.4, "#7A3A5A")
+    window(sc, "x", 0.5, 1.4, -2.0)
+    window(sc, "x", 3.5, 1.4, -2.0)
+    flag(sc, -2.0, 2.0, 2.6, "#8E5FD6", y0=4.8, bias=0.4)
+    flag(sc, 5.0, 2.0, 2.6, "#8E5FD6", y0=4.8, bias=0.4)
+    sign(sc, -3.0, -2.2, 2.4, "#E8D9B8", icon_need_entertainment())
+
+
+def playhouse_stage(sc, lv):
+    box(sc, -2.0, -5.0, 5.0, 2.6, 0.8, TIMBER, top="#B58A5A")
+    for x in (-4.3, 0.3):
+        pole(sc, x, -3.9, 3.2, "#6B4A33", sw=1.8)
+    q = [(-4.3, 0.8, -3.9), (0.3, 0.8, -3.9), (0.3, 3.2, -3.9), (-4.3, 3.2, -3.9)]
+    sc.add(-2.0, -3.9, face(q, "#7A3A5A", 1.2), 0.02)
+    a = P(-4.3, 3.2, -4.0)
+    b = P(0.3, 3.2, -4.0)
+    sc.add(-2.0, -4.0, path("M%s %sQ%s %s %s %sZ" % (n(a[0]), n(a[1]), n((a[0] + b[0]) / 2), n((a[1] + b[1]) / 2 + 10),
+                                                     n(b[0]), n(b[1])), "#C8483A", OUTLINE, 1.2), 0.05)
+    for x in (-3.5, -0.5):
+        sc.add(x, -5.2, circle(*P(x, 1.0, -5.4), 1.4, LIGHT, OUTLINE, 0.8), 0.1)
+
+
+# Barracks: a stone fortlet with battlements and a shield banner.
+def barracks_base(sc):
+    box(sc, 1.5, 1.5, 7, 6, 3.6, STONE)
+    for k in range(5):
+        box(sc, -1.6 + k * 1.55, -1.3, 0.7, 0.5, 0.7, STONE, y0=3.6, bias=0.1)
+        box(sc, -1.8, -0.9 + k * 1.35, 0.5, 0.7, 0.7, STONE, y0=3.6, bias=0.1)
+    box(sc, 3.2, 3.2, 3.0, 3.0, 2.0, shade(STONE, 0.95), y0=3.6, bias=0.05)
+    gable(sc, 3.2, 3.2, 3.0, 3.0, 5.6, 1.6, ROOF, along="x", wall=STONE, bias=0.06)
+    door(sc, "z", 1.5, -1.5, 1.8, 2.4)
+    window(sc, "x", 1.5, 1.6, -2.0, 0.8, 1.2)
+    flag(sc, -1.6, -1.3, 3.0, RED, y0=4.3, bias=0.4)
+    sc.add(0, -2.1, group(icon_attack(), "translate(%s %s) scale(0.32) translate(-16 -16)" % (
+        n(P(-0.1, 2.6, -1.51)[0]), n(P(-0.1, 2.6, -1.51)[1]))), 0.1)
+
+
+# CustomerSpawner: the waystone gate where travellers arrive.
+def customerspawner_base(sc):
+    ground_quad(sc, -6, -2, 6, 2, EARTH, -9, "#A8864F", 1.2)
+    for z in (-2.2, 2.2):
+        box(sc, 0, z, 1.2, 1.2, 4.4, STONE, bias=0.1)
+    box(sc, 0, 0, 1.4, 5.6, 0.8, STONE, y0=4.4, bias=0.2)
+    gable(sc, 0, 0, 1.4, 5.6, 5.2, 1.2, ROOF, along="z", wall=STONE, bias=0.25)
+    sign(sc, -3.0, -3.6, 2.4, "#E8D9B8", icon_coin())
+    crate(sc, 2.8, -3.4, 1.0)
+    lantern(sc, 0.0, -3.4, 2.8)
+    barrel(sc, 3.0, 3.6, TIMBER)
+    tree(sc, 4.5, 6.0, 1.0)
+
+
+# CombatantSpawner: the raiders' camp.
+def tent(sc, x, z, col):
+    pyramid(sc, x, z, 3.0, 3.0, 0.0, 3.2, col, over=0.0)
+    t = P(x, 0, z - 1.5)
+    sc.add(x, z - 1.4, path("M%s %sl3 -8l3 8Z" % (n(t[0] - 3), n(t[1])), "#3A2228", OUTLINE, 1), 0.1)
+
+
+def combatantspawner_base(sc):
+    ground_quad(sc, -5, -5, 5, 5, "#9C8A64", -9, "#7D6E50", 1.2)
+    tent(sc, -1.5, 2.0, "#A63C32")
+    tent(sc, 2.8, -1.0, "#8C3A3A")
+    tx, ty = P(-1.8, 0, -2.6)
+    sc.add(-1.8, -2.6, ellipse(tx, ty, 6, 3, "#6B5A4E", OUTLINE, 1) + path(
+        "M%s %sq2 -8 4 -10q2 4 4 10Z" % (n(tx - 4), n(ty)), "#F08A2A", OUTLINE, 1) + path(
+        "M%s %sq1 -4 2 -5q1 2 2 5Z" % (n(tx - 2), n(ty)), "#FFD27A"), 0.1)
+    sc.lamps.append((-1.8, 0.8, -2.6))
+    for k in range(7):
+        z = -5.5 + k * 1.8
+        a, b = P(6.2, 0, z), P(6.2, 2.6, z)
+        sc.add(6.2, z, path("M%s %sL%s %sL%s %s" % (n(a[0] - 2.5), n(a[1]), n(b[0]), n(b[1]), n(a[0] + 2.5), n(a[1])),
+                            TIMBER, OUTLINE, 1.2), 0)
+    flag(sc, 0.8, 5.0, 4.0, RED)
+
+
+def slot_locked(sc):
+    plot(sc)
+    for (x, z) in ((-6, -5), (6, -5), (-6, 5)):
+        box(sc, x, z, 0.5, 0.5, 1.4, TIMBER, sw=1.2)
+    a, b, c = P(-6, 0.9, -5), P(6, 0.9, -5), P(-6, 0.9, 5)
+    sc.add(0, -5, line(b[0], b[1], a[0], a[1], OUTLINE, 3.2) + line(b[0], b[1], a[0], a[1], "#A8784F", 1.8) +
+           line(a[0], a[1], c[0], c[1], OUTLINE, 3.2) + line(a[0], a[1], c[0], c[1], "#A8784F", 1.8), -0.1)
+    sign(sc, -1.0, -3.0, 2.6, "#E8D9B8", icon_lock())
+
+
+def slot_construction(sc):
+    plot(sc)
+    ground_quad(sc, -3.5, -3, 3.5, 3, "#B39A72", -15, "#8E7A58", 1)
+    box(sc, 0.5, 0.8, 5, 4, 1.6, "#D9C6A0")
+    for x in (-2.4, 3.4):
+        for z in (-1.6, 3.2):
+            pole(sc, x, z, 4.6, "#C9A66B", sw=2)
+    for y in (1.8, 3.8):
+        a, b = P(-2.4, y, -1.6), P(3.4, y, -1.6)
+        c = P(-2.4, y, 3.2)
+        sc.add(0, -1.6, line(a[0], a[1], b[0], b[1], OUTLINE, 3.6) + line(a[0], a[1], b[0], b[1], "#C9A66B", 2) +
+               line(a[0], a[1], c[0], c[1], OUTLINE, 3.6) + line(a[0], a[1], c[0], c[1], "#C9A66B", 2), 0.2)
+    crate(sc, -4.6, -2.6, 1.1)
+    crate(sc, -4.4, -1.2, 0.8)
+    logpile(sc, 4.6, -3.2, 1)
+    sc.add(0, -4, group(icon_upgrade(), "translate(%s %s) scale(0.5) translate(-16 -16)" % (n(P(0.5, 6.5, 0.8)[0]),
+                                                                                          n(P(0.5, 6.5, 0.8)[1]))), 1)
+
+
+def slot_plot(sc):
+    plot(sc)
+
+
+BUILDINGS = {
+    "Home": (home_base, [("elixir", 3, home_elixir), ("attack", 3, home_attack), ("point", 3, home_point),
+                         ("hpRegen", 2, home_hpRegen), ("hunger", 2, home_hunger)]),
+    "Farm": (farm_base, [("fields", 4, farm_fields), ("plough", 4, farm_plough), ("lanterns", 1, farm_lanterns)]),
+    "Market": (market_base, [("stalls", 1, market_stalls), ("prices", 3, market_prices)]),
+    "Tavern": (tavern_base, [("tables", 1, tavern_tables), ("kitchen", 2, tavern_kitchen)]),
+    "ElixirMine": (elixirmine_base, [("shafts", 2, elixirmine_shafts), ("carts", 2, elixirmine_carts)]),
+    "Goldsmith": (goldsmith_base, [("benches", 3, goldsmith_benches), ("bellows", 3, goldsmith_bellows),
+                                   ("moulds", 3, goldsmith_moulds)]),
+    "Sawmill": (sawmill_base, [("saws", 3, sawmill_saws), ("blades", 2, sawmill_blades)]),
+    "Herbalist": (herbalist_base, [("herbs", 1, herbalist_herbs), ("remedies", 1, herbalist_remedies)]),
+    "Bathhouse": (bathhouse_base, [("tubs", 1, bathhouse_tubs)]),
+    "Chapel": (chapel_base, [("pews", 1, chapel_pews)]),
+    "Tailor": (tailor_base, [("looms", 1, tailor_looms)]),
+    "Playhouse": (playhouse_base, [("stage", 1, playhouse_stage)]),
+    "Barracks": (barracks_base, []),
+    "CustomerSpawner": (customerspawner_base, []),
+    "CombatantSpawner": (combatantspawner_base, []),
+}
+
+
+def lights_svg(sc):
+    out = []
+    for q in sc.windows:
+        pp = [P(*p) for p in q]
+        cx = sum(p[0] for p in pp) / 4
+        cy = sum(p[1] for p in pp) / 4
+        out.append(ellipse(cx, cy, 9, 8, "url(#glow)"))
+        out.append(poly(pp, LIGHT))
+    for (x, y, z) in sc.lamps:
+        tx, ty = P(x, y, z)
+        out.append(circle(tx, ty + 2, 14, "url(#glow)"))
+        out.append(circle(tx, ty + 2, 2.6, "#FFF3C8"))
+    return out
+
+
+GLOW = ('<radialGradient id="glow"><stop offset="0" stop-color="%s" stop-opacity="0.7"/>'
+        '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (LIGHT, LIGHT))
+
+
+def make_buildings():
+    for name, (base, items) in BUILDINGS.items():
+        sc = Scene()
+        base(sc)
+        write("buildings/%s_base.svg" % name, BW, BH, sc.svg(), (BAX, BAY))
+        if sc.windows or sc.lamps:
+            write("buildings/%s_lights.svg" % name, BW, BH, lights_svg(sc), (BAX, BAY), GLOW)
+        for item, levels, fn in items:
+            for lv in range(1, levels + 1):
+                sc = Scene()
+                fn(sc, lv)
+                write("buildings/%s_item_%s_%d.svg" % (name, item, lv), BW, BH, sc.svg(), (BAX, BAY))
+                if sc.lamps:
+                    write("buildings/%s_item_%s_%d_lights.svg" % (name, item, lv), BW, BH, lights_svg(sc), (BAX, BAY),
+                          GLOW)
+    for name, fn in (("Slot_locked", slot_locked), ("Slot_construction", slot_construction), ("Slot_plot", slot_plot)):
+        sc = Scene()
+        fn(sc)
+        write("buildings/%s.svg" % name, BW, BH, sc.svg(), (BAX, BAY))
+
+
+
+# ---------------------------------------------------------------- units (32 x 40, feet at (16, 38), facing right)
+
+SKIN = "#F1C7A0"
+UNITS = {
+    # visual: shirt, legs, extra colour, tool, load
+    "farmer": ("#6C9A4A", "#7A5A3A", "#E8C56A", "hoe", "food"),
+    "smith": ("#C8874A", "#5B4A3E", "#6B4A33", "hammer", "gold"),
+    "sawyer": ("#B5533C", "#4E5A6B", "#4F7FA8", "saw", "cargo"),
+    "miner": ("#5B6B7A", "#5B4A3E", "#E8C547", "pick", "elixir"),
+    "warrior": ("#4F86C6", "#5B4A3E", "#C9D0D6", "sword", "food"),
+    "raider": ("#4A3A3A", "#3E3434", "#B8362E", "axe", "gold"),
+    "customer_a": ("#E8D9B8", "#5B4A3E", "#7C5A9E", "coin", "cargo"),
+    "customer_b": ("#E8D9B8", "#5B4A3E", "#4D9078", "coin", "cargo"),
+    "customer_c": ("#E8D9B8", "#5B4A3E", "#B07A3E", "coin", "cargo"),
+}
+POSES = {"idle": 1, "walk": 2, "work": 2, "carry": 2, "fight": 2, "hit": 1}
+
+
+def limb(x1, y1, x2, y2, col, w=3.4, ol=OUTLINE):
+    return line(x1, y1, x2, y2, ol, w + 2.2) + line(x1, y1, x2, y2, col, w)
+
+
+def tool_svg(tool, hx, hy, ang):
+    """A tool held at the hand (hx, hy), pointing along ang degrees (0 = right, -90 = up)."""
+    parts = []
+    if tool == "hoe":
+        parts = [limb(-4, 0, 13, 0, TIMBER, 1.8), path("M13 -1v5l-4 1", "#9AA3AE", OUTLINE, 1.2)]
+    elif tool == "hammer":
+        parts = [limb(-2, 0, 8, 0, TIMBER, 2), rect(7, -3.5, 4.5, 7, "#6F6A78", 1, OUTLINE, 1.2)]
+    elif tool == "saw":
+        parts = [rect(-3, -2, 4, 4, TIMBER, 1, OUTLINE, 1), path("M1 -2h11l-1 4.5H1Z", "#C9D0D6", OUTLINE, 1.2),
+                 path("M3 2.5l1 1l1-1l1 1l1-1l1 1l1-1", stroke=OUTLINE, sw=0.7)]
+    elif tool == "pick":
+        parts = [limb(-3, 0, 10, 0, TIMBER, 1.8), path("M10 -6q3 6 0 12", stroke=OUTLINE, sw=3.6),
+                 path("M10 -6q3 6 0 12", stroke="#9AA3AE", sw=2)]
+    elif tool == "sword":
+        parts = [path("M2 -1.6h10l2.5 1.6l-2.5 1.6H2Z", "#D6DCE2", OUTLINE, 1.2), limb(-2, 0, 1, 0, TIMBER, 2),
+                 line(1.5, -3, 1.5, 3, OUTLINE, 2.2), line(1.5, -3, 1.5, 3, GOLD, 1.2)]
+    elif tool == "axe":
+        parts = [limb(-3, 0, 10, 0, TIMBER, 1.8), path("M7 -5q6 1 5 10q-3 -2 -5 -3Z", "#9AA3AE", OUTLINE, 1.2)]
+    elif tool == "coin":
+        parts = [circle(2, 0, 2.6, GOLD, OUTLINE, 1)]
+    return group(parts, "translate(%s %s) rotate(%s)" % (n(hx), n(hy), n(ang)))
+
+
+def load_svg(load, cx, cy):
+    if load == "food":
+        return group([path("M-5 4L0 -6L5 4Z", FOOD, OUTLINE, 1.2), line(-2.5, 0, 2.5, 0, TIMBER, 1.6),
+                      path("M-2 -3l2 -3l2 3", stroke=hi(FOOD, 0.5), sw=1)], "translate(%s %s)" % (n(cx), n(cy)))
+    if load == "gold":
+        return group([path("M-5.5 3l2 -4.5h7l2 4.5Z", GOLD, OUTLINE, 1.2), line(-2.5, -0.5, 2, -0.5, "#FFF6C8", 1)],
+                     "translate(%s %s)" % (n(cx), n(cy)))
+    if load == "elixir":
+        return group([path("M-4 4L-1.5 -5h3L4 4Z", ELIXIR, OUTLINE, 1.2), line(-0.8, -3, -1.8, 2, hi(ELIXIR, 0.6), 1)],
+                     "translate(%s %s)" % (n(cx), n(cy)))
+    return group([rect(-5, -4.5, 10, 9, CARGO, 1.5, OUTLINE, 1.3), path("M-5 -1h10", stroke=shade(CARGO, 0.7), sw=1)],
+                 "translate(%s %s)" % (n(cx), n(cy)))
+
+
+def figure(visual, pose, frame, flash=False):
+    shirt, legs, extra, tool, load = UNITS[visual]
+    customer = visual.startswith("customer")
+    col = (lambda c: hi(c, 0.72)) if flash else (lambda c: c)
+    ol = "#C8483A" if flash else OUTLINE
+    bob = -1 if (pose in ("walk", "carry") and frame == 1) else 0
+    if pose == "work" and frame == 1:
+        bob = 0.5
+    # legs: the far leg in shade
+    if pose in ("walk", "carry"):
+        stride = 4.5 if frame == 0 else 1.2
+    elif pose == "fight":
+        stride = 3.5
+    else:
+        stride = 2.0
+    hip = 30 + bob
+    out = [ellipse(16, 38, 7.5, 2, INK, extra=' fill-opacity="0.22"')]
+    back_foot, front_foot = 16 - stride, 16 + stride
+    if pose in ("walk", "carry") and frame == 1:
+        back_foot, front_foot = 16 + stride, 16 - stride
+    out.append(limb(15, hip, back_foot, 36.5, col(shade(legs)), 3.4, ol))
+    out.append(ellipse(back_foot + 1, 37, 2.4, 1.4, col("#3A2E27"), ol, 0.8))
+    out.append(limb(17, hip, front_foot, 36.5, col(legs), 3.4, ol))
+    out.append(ellipse(front_foot + 1, 37, 2.4, 1.4, col("#4A3A30"), ol, 0.8))
+    ty = 19 + bob
+    # arm angles (shoulder at 16, ty + 2): back arm first
+    sx, sy = 16, ty + 2.5
+    if pose == "carry":
+        hand, back_hand, tool_ang, show_tool = (23, ty + 3), (22, ty + 4), None, False
+    elif pose == "work":
+        hand = (23, ty + 1) if frame == 0 else (22, ty + 8)
+        back_hand, tool_ang, show_tool = (21, ty + (2 if frame == 0 else 8)), (-70 if frame == 0 else 62), True
+    elif pose == "fight":
+        hand = (12, ty - 3) if frame == 0 else (22, ty + 4)
+        back_hand, tool_ang, show_tool = (11, ty + 7), (-120 if frame == 0 else 52), True
+    elif pose == "walk":
+        sw_ = 3 if frame == 0 else -1
+        hand, back_hand, tool_ang, show_tool = (18 - sw_, ty + 8), (16 + sw_, ty + 9), -75, tool not in ("coin",)
+    else:
+        hand, back_hand, tool_ang, show_tool = (19, ty + 8), (14, ty + 9.5), -75, tool not in ("coin",)
+    out.append(limb(sx - 1, sy, back_hand[0], back_hand[1], col(shade(shirt if not customer else extra)), 3, ol))
+    # body
+    if customer:
+        out.append(path("M10.5 %sq5.5 -3 11 0l2 %sq-7.5 3 -15 0Z" % (n(ty + 1), n(hip + 4 - ty - 1)), col(extra), ol, 1.5))
+        out.append(path("M16 %sv%s" % (n(ty + 3), n(hip - ty)), stroke=col(shade(extra, 0.7)), sw=1.2))
+    else:
+        out.append(path(rounded_rect_path(10.5, ty, 11, hip - ty + 1.5, 4), col(shirt), ol, 1.5))
+        out.append(path("M12.5 %sh3" % n(ty + 2.5), stroke=col(hi(shirt, 0.4)), sw=1.4))
+        out.append(line(11, hip - 1, 21, hip - 1, col("#4A3A30"), 1.6))
+    if visual == "smith":
+        out.append(path("M12.5 %sh8v%sq-4 2 -8 0Z" % (n(ty + 4), n(hip - ty - 2)), col(extra), ol, 1.1))
+    if visual == "warrior" and pose != "fight":
+        out.append(circle(11.5, ty + 6, 5.5, col("#A8784F"), ol, 1.4))
+        out.append(circle(11.5, ty + 6, 2, col(GOLD), ol, 0.8))
+    # head
+    hx, hy = 16.5, ty - 5
+    if visual == "raider":
+        out.append(path("M%s %sL%s %sL%s %sZ" % (n(hx - 4), n(hy - 4.5), n(hx - 10.5), n(hy + 2), n(hx - 5), n(hy + 3)),
+                        col(shade(extra, 0.85)), ol, 1.2))
+        out.append(circle(hx - 0.8, hy - 0.2, 6.8, col(extra), ol, 1.4))
+    out.append(circle(hx, hy, 5.5, col(SKIN), ol, 1.5))
+    out.append(circle(hx + 2.6, hy - 0.3, 0.9, col(INK)))
+    out.append(path("M%s %sq1 0.8 2 0" % (n(hx + 1.2), n(hy + 2.3)), stroke=col("#B0705A"), sw=0.9))
+    if visual == "farmer":
+        out.append(ellipse(hx, hy - 3.2, 9, 2.2, col(extra), ol, 1.3))
+        out.append(path("M%s %sq4.5 -6 9 0Z" % (n(hx - 4.5), n(hy - 3.3)), col(hi(extra, 0.2)), ol, 1.2))
+        out.append(line(hx - 4, hy - 3.6, hx + 4, hy - 3.6, col(RED), 1.1))
+    elif visual == "smith":
+        out.append(path("M%s %sa5.5 5.5 0 0 1 11 0Z" % (n(hx - 5.5), n(hy - 1)), col("#5B3A2A"), ol, 1.2))
+        out.append(line(hx - 5.3, hy - 1.2, hx + 5.3, hy - 1.2, col(RED), 1.4))
+    elif visual == "sawyer":
+        out.append(path("M%s %sa5.6 5.6 0 0 1 11.2 0h3.5v1.6H%sZ" % (n(hx - 5.6), n(hy - 1.2), n(hx - 5.6)), col(extra),
+                        ol, 1.2))
+    elif visual == "miner":
+        out.append(path("M%s %sa6 6 0 0 1 12 0Z" % (n(hx - 6), n(hy - 1)), col(extra), ol, 1.3))
+        out.append(circle(hx + 4.6, hy - 3, 1.6, col("#FFF3C8"), ol, 0.9))
+    elif visual == "warrior":
+        out.append(path("M%s %sa6 6 0 0 1 12 0Z" % (n(hx - 6), n(hy - 0.5)), col(extra), ol, 1.3))
+        out.append(path("M%s %sv-3.5" % (n(hx), n(hy - 6.3)), stroke=col(RED), sw=2.2))
+    elif visual == "raider":
+        out.append(path("M%s %sA5.6 5.6 0 0 0 %s %s" % (n(hx + 4.6), n(hy - 2.6), n(hx - 4.6), n(hy + 1.5)),
+                        stroke=col(extra), sw=3.2))
+        out.append(path("M%s %sl4 1.2" % (n(hx + 1.2), n(hy - 1.9)), stroke=col(INK), sw=1.1))
+    elif customer:
+        out.append(path("M%s %sa6 6 0 0 1 12 0Z" % (n(hx - 6), n(hy - 1.5)), col(shade(extra, 0.85)), ol, 1.2))
+        out.append(path("M%s %sq-3 2 -3 7l2.5 -1Z" % (n(hx - 5), n(hy - 1)), col(shade(extra, 0.85)), ol, 1.1))
+    # front arm, tool, load
+    if show_tool and tool_ang is not None:
+        out.append(tool_svg(tool, hand[0], hand[1], tool_ang))
+    if pose == "fight" and visual == "warrior":
+        out.append(circle(20, ty + 7, 5.5, col("#A8784F"), ol, 1.4))
+        out.append(circle(20, ty + 7, 2, col(GOLD), ol, 0.8))
+    if pose == "carry":
+        out.append(load_svg(load, 23.5, ty - 1))
+    out.append(limb(sx + 1, sy, hand[0], hand[1], col(shirt if not customer else extra), 3, ol))
+    out.append(circle(hand[0], hand[1], 1.8, col(SKIN), ol, 0.9))
+    if pose == "fight" and frame == 1:
+        out.append(path("M14 4q14 2 14 18", stroke="#FFFFFF", sw=2.2, extra=' stroke-opacity="0.85"'))
+    if flash:
+        out.append(poly(star_points(25, 12, 6, 2.5, 5), "#FFFFFF", "#C8483A", 1))
+    return out
+
+
+def make_units():
+    for visual in UNITS:
+        for pose, frames in POSES.items():
+            for f in range(frames):
+                body = figure(visual, "idle" if pose == "hit" else pose, f, flash=(pose == "hit"))
+                write("units/%s_%s_%d.svg" % (visual, pose, f), 32, 40, body, (16, 38))
+
+
+
+# ---------------------------------------------------------------- ground tiles and decorations
+
+TILE = 8.0   # world units per tile side
+
+
+class Rng:
+    """A small fixed generator, so every run writes the same files."""
+
+    def __init__(self, seed):
+        self.s = seed * 2654435761 % 2 ** 32 or 1
+
+    def next(self):
+        self.s = (self.s * 1103515245 + 12345) % 2 ** 31
+        return self.s / 2 ** 31
+
+
+def make_tile(name, base, marks, seed):
+    corners = [CAM.screen(x, 0, z) for x, z in ((0, 0), (TILE, 0), (TILE, TILE), (0, TILE))]
+    xs, ys = [c[0] for c in corners], [c[1] for c in corners]
+    ox, oy = -min(xs), -min(ys)
+    w, h = max(xs) - min(xs), max(ys) - min(ys)
+    cx, cy = w / 2, h / 2
+
+    def at(u, v, y=0.0):
+        sx, sy = CAM.screen(u * TILE, y, v * TILE)
+        return sx + ox, sy + oy
+    grown = [(cx + (px + ox - cx) * 1.025, cy + (py + oy - cy) * 1.025) for px, py in corners]
+    out = [poly(grown, base)]
+    rng = Rng(seed)
+    out += marks(at, rng)
+    write("ground/%s.svg" % name, w, h, out, (cx, cy))
+
+
+def tufts(col, count, size=1.0):
+    def marks(at, rng):
+        out = []
+        for _ in range(count):
+            x, y = at(0.1 + 0.8 * rng.next(), 0.1 + 0.8 * rng.next())
+            s = size * (0.7 + 0.6 * rng.next())
+            out.append(path("M%s %sl%s %sM%s %sl0 %sM%s %sl%s %s" % (
+                n(x), n(y), n(-1.6 * s), n(-3 * s), n(x), n(y), n(-3.8 * s), n(x), n(y), n(1.6 * s), n(-3 * s)),
+                stroke=col, sw=1.2))
+        return out
+    return marks
+
+
+def flowers(at, rng):
+    out = tufts(MEADOW_DARK, 6)(at, rng)
+    for _ in range(9):
+        x, y = at(0.12 + 0.76 * rng.next(), 0.12 + 0.76 * rng.next())
+        c = ("#F4ECD8", "#F2C14E", "#E87A8A", "#B9A0E8")[int(rng.next() * 4)]
+        out.append(circle(x, y, 1.6, c) + circle(x, y, 0.6, "#E0A030"))
+    return out
+
+
+def pebbles(at, rng):
+    out = []
+    for _ in range(10):
+        x, y = at(0.1 + 0.8 * rng.next(), 0.1 + 0.8 * rng.next())
+        out.append(ellipse(x, y, 1.4 + rng.next(), 0.9, "#A8864F" if rng.next() < 0.6 else "#DCC08E"))
+    return out
+
+
+def waves(at, rng):
+    out = []
+    for _ in range(6):
+        x, y = at(0.15 + 0.7 * rng.next(), 0.15 + 0.7 * rng.next())
+        out.append(path("M%s %sq2.5 -2 5 0q2.5 2 5 0" % (n(x - 5), n(y)), stroke=hi(WATER, 0.45), sw=1.3))
+    return out
+
+
+def slabs(at, rng):
+    out = []
+    for k in range(1, 4):
+        a, b = at(k / 4, 0.02), at(k / 4, 0.98)
+        c, d = at(0.02, k / 4), at(0.98, k / 4)
+        out.append(line(a[0], a[1], b[0], b[1], shade(STONE, 0.8), 1.2))
+        out.append(line(c[0], c[1], d[0], d[1], shade(STONE, 0.8), 1.2))
+    for _ in range(5):
+        x, y = at(0.1 + 0.8 * rng.next(), 0.1 + 0.8 * rng.next())
+        out.append(ellipse(x, y, 2.5, 1.2, hi(STONE, 0.3)))
+    return out
+
+
+def deco(name, body):
+    write("ground/%s.svg" % name, 48, 48, body, (24, 40))
+
+
+def make_ground():
+    make_tile("grass_0", MEADOW, tufts(MEADOW_DARK, 7), 1)
+    make_tile("grass_1", MEADOW, tufts(MEADOW_DARK, 4), 2)
+    make_tile("grass_2", MEADOW, tufts(hi(MEADOW, 0.3), 6), 3)
+    make_tile("grass_flowers", MEADOW, flowers, 4)
+    make_tile("earth", EARTH, pebbles, 5)
+    make_tile("water", WATER, waves, 6)
+    make_tile("plot", STONE, slabs, 7)
+    shadow = ellipse(24, 40, 13, 4, INK, extra=' fill-opacity="0.2"')
+    deco("tree_0", [shadow, limb(24, 40, 24, 28, TIMBER, 4.4), circle(24, 19, 13, "#5E8F35", OUTLINE, 1.8),
+                    circle(29, 24, 8, shade("#5E8F35", 0.9)), circle(19, 14, 6, hi("#5E8F35", 0.3))])
+    deco("tree_1", [shadow, limb(24, 40, 24, 32, TIMBER, 4),
+                    path("M24 3L36 22H30L38 34H10L18 22H12Z", "#4F7F3A", OUTLINE, 1.8),
+                    path("M24 7L17 19M24 22L15 31", stroke=hi("#4F7F3A", 0.3), sw=2)])
+    deco("bush", [shadow, path("M10 40c-4 0-4-9 2-10c0-7 9-9 12-4c4-5 12-2 12 4c6 1 6 10 1 10Z", "#6AA340", OUTLINE, 1.8),
+                  circle(18, 31, 3, hi("#6AA340", 0.35)), circle(30, 33, 1.6, "#E85A6A"), circle(22, 36, 1.6, "#E85A6A")])
+    deco("rock", [shadow, path("M10 40l3-11l8-6l10 2l6 9l-2 6Z", "#A39A90", OUTLINE, 1.8),
+                  path("M21 23l-3 9l-8 8h26", "none", shade("#A39A90", 0.8), 1.2), path("M14 29l6-4", stroke=hi("#A39A90", 0.5),
+                                                                                   sw=2)])
+    deco("flowers", [path("M14 40q-1-6 1-10M24 40q0-8 1-12M33 40q1-6-1-9", stroke=MEADOW_DARK, sw=1.6)] +
+         [circle(x, y, 3.2, c, OUTLINE, 1.2) + circle(x, y, 1.2, FOOD) for x, y, c in
+          ((15, 29, "#E87A8A"), (25, 27, "#F4ECD8"), (32, 30, "#B9A0E8"))])
+    a, b = CAM.screen(-2.5, 0, 0), CAM.screen(2.5, 0, 0)
+    fx = lambda p: (24 + p[0], 36 + p[1])
+    p0, p1 = fx(a), fx(b)
+    fence = [shadow]
+    for t in (0.0, 0.5, 1.0):
+        x, y = p0[0] + (p1[0] - p0[0]) * t, p0[1] + (p1[1] - p0[1]) * t
+        fence.append(limb(x, y, x, y - 14, "#A8784F", 3))
+    for dy in (5, 10):
+        fence.append(limb(p0[0], p0[1] - dy, p1[0], p1[1] - dy, "#C9A66B", 2.4))
+    deco("fence", fence)
+
+
+# ---------------------------------------------------------------- ambient creatures and the flying reward
+
+def make_ambient():
+    fur = "#B08A62"
+    for name, frame, legs in (("rabbit_rest_0", 0, 0), ("rabbit_run_0", 0, 1), ("rabbit_run_1", 1, 2)):
+        lift = -2 if legs == 1 else 0
+        body = [ellipse(16, 29, 7, 1.8, INK, extra=' fill-opacity="0.2"')]
+        if legs == 0:
+            body += [ellipse(15, 24, 7, 5, fur, OUTLINE, 1.5)]
+        elif legs == 1:
+            body += [limb(11, 25, 7, 28, shade(fur), 2.4), limb(19, 24, 24, 27, fur, 2.4), ellipse(15, 22, 8, 4, fur, OUTLINE, 1.5)]
+        else:
+            body += [limb(12, 25, 14, 28, shade(fur), 2.4), limb(18, 25, 17, 28, fur, 2.4), ellipse(15, 23, 6.5, 4.5, fur, OUTLINE, 1.5)]
+        hy = 19 + lift
+        body += [ellipse(20.5, hy - 5, 1.6, 4.5, fur, OUTLINE, 1.2), ellipse(18.5, hy - 5, 1.5, 4, shade(fur), OUTLINE, 1.1),
+                 circle(21, hy, 3.6, fur, OUTLINE, 1.4), circle(22.6, hy - 0.5, 0.8, INK),
+                 circle(8, 23 + (lift if legs else 0), 2, "#F4ECD8", OUTLINE, 1)]
+        write("ambient/%s.svg" % name, 32, 32, body, (16, 29))
+    for f in (0, 1):
+        wing = "M14 14q6 -12 12 -2" if f == 0 else "M14 15q6 10 12 1"
+        body = [ellipse(18, 16, 9, 4.5, "#FFFFFF", OUTLINE, 1.5), path(wing, "#E8DCC0", OUTLINE, 1.4),
+                circle(27, 13, 3.2, "#FFFFFF", OUTLINE, 1.3), path("M30 13l3 1l-3 1", "#E0A030", OUTLINE, 0.8),
+                circle(28, 12.4, 0.7, INK), path("M9 16l-5 -3v6Z", "#F4ECD8", OUTLINE, 1.2),
+                line(18, 20, 18, 25, OUTLINE, 1.2), rect(12, 24, 12, 9, RED, 2, OUTLINE, 1.4),
+                path("M18 24v9M12 28h12", stroke=GOLD, sw=1.8)]
+        write("ambient/flying_reward_%d.svg" % f, 36, 36, body, (18, 18))
+    write("ambient/balloon.svg", 36, 48,
+          [path("M18 2c9 0 14 6 14 13c0 8-8 13-11 18h-6C12 28 4 23 4 15C4 8 9 2 18 2Z", RED, OUTLINE, 1.6),
+           path("M18 2c-4 3-5 9-4 31M18 2c4 3 5 9 4 31", stroke=shade(RED, 0.75), sw=1.2),
+           path("M10 8c1.5-2 3-3 5-3.5", stroke=hi(RED, 0.5), sw=2),
+           line(15, 33, 15, 38, OUTLINE, 1), line(21, 33, 21, 38, OUTLINE, 1),
+           rect(13, 38, 10, 7, TIMBER, 1.5, OUTLINE, 1.4)], (18, 24))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--pitch", type=float, default=45.0)
     ap.add_argument("--yaw", type=float, default=45.0)
     args = ap.parse_args()
+    global CAM
+    CAM = Camera(args.pitch, args.yaw)
+    for folder in ("icons", "ui", "buildings", "units", "ground", "ambient"):
+        full = os.path.join(ROOT, folder)
+        if os.path.isdir(full):
+            for name in os.listdir(full):
+                if name.endswith(".svg"):
+                    os.remove(os.path.join(full, name))
     make_icons()
     make_ui()
+    make_buildings()
+    make_units()
+    make_ground()
+    make_ambient()
     with open(os.path.join(ROOT, "manifest.json"), "w") as f:
         json.dump({"camera": {"pitch": args.pitch, "yaw": args.yaw, "pxPerUnit": 8},
                    "files": dict(sorted(manifest.items()))}, f, indent=1)
