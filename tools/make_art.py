@@ -368,8 +368,50 @@ def icon_close():
     return [circle(16, 16, 13, RED, shade(RED, 0.6), 1.6), path("M11 11l10 10M21 11l-10 10", stroke="#FFFFFF", sw=3.4)]
 
 
+def icon_warning():
+    c = "#F0A93A"
+    return [path("M16 3L30 27.5H2Z", c, shade(c, 0.55), 1.8), path("M16 11v8", stroke=INK, sw=3.2), circle(16, 23.3, 1.9, INK)]
+
+
+def icon_spin():
+    cols = ["#F2C14E", "#F78154", "#4D9078", "#B4436C", "#5FAD56", "#F2C14E", "#F78154", "#4D9078"]
+    out = [circle(16, 16, 14, INK)]
+    for k, c in enumerate(cols):
+        a0, a1 = math.radians(k * 45 - 90), math.radians(k * 45 - 45)
+        out.append(path("M16 16L%s %sA12.5 12.5 0 0 1 %s %sZ" % (n(16 + 12.5 * math.cos(a0)), n(16 + 12.5 * math.sin(a0)),
+                                                               n(16 + 12.5 * math.cos(a1)), n(16 + 12.5 * math.sin(a1))),
+                        c))
+    return out + [circle(16, 16, 3, CREAM, INK, 1.4), path("M13 1.5h6l-3 5Z", RED, INK, 1.2)]
+
+
+def icon_map():
+    p = "#EAD9B0"
+    return [path("M3 7l8-3l10 3l8-3v21l-8 3l-10-3l-8 3Z", p, shade(p, 0.55), 1.6),
+            path("M11 4v21M21 7v21", stroke=shade(p, 0.7), sw=1.2),
+            path("M6 20c4-1 5-6 9-6s5 4 10 2", stroke=RED, sw=1.6),
+            circle(24.5, 12, 2.4, RED, shade(RED, 0.6), 1)]
+
+
+def icon_video():
+    c = "#53A4E0"
+    return [path(rounded_rect_path(3, 7, 26, 18, 4), c, shade(c, 0.6), 1.6), path("M13 11.5v9l8-4.5Z", "#FFFFFF")]
+
+
+def icon_plus():
+    c = GREEN_BTN
+    return [circle(16, 16, 13, c, shade(c, 0.6), 1.6), path("M16 9v14M9 16h14", stroke="#FFFFFF", sw=3.6)]
+
+
+def icon_skip():
+    c = AMBER_BTN
+    return [path("M4 7l11 9l-11 9Z", c, shade(c, 0.6), 1.6), path("M15 7l11 9l-11 9Z", c, shade(c, 0.6), 1.6),
+            path("M27 7v18", stroke=shade(c, 0.6), sw=3)]
+
+
 def make_icons():
     icons = {
+        "warning": icon_warning(), "spin": icon_spin(), "map": icon_map(), "video": icon_video(), "plus": icon_plus(),
+        "skip": icon_skip(),
         "coin": icon_coin(), "food": icon_food(), "gold": icon_gold(), "elixir": icon_elixir(),
         "cargo": icon_cargo(), "level": icon_level(), "exp": icon_exp(), "clock": icon_clock(),
         "day": icon_day(), "night": icon_night(), "lock": icon_lock(), "upgrade": icon_upgrade(),
@@ -497,8 +539,13 @@ CAM = Camera(45, 45)
 BW, BH, BAX, BAY = 224, 176, 112, 116   # building canvas and anchor
 
 
+EXTENT = []   # every projected point of the picture being built, for cropping icons out of it
+
+
 def P(x, y, z):
-    return CAM.screen(x, y, z, BAX, BAY)
+    pt = CAM.screen(x, y, z, BAX, BAY)
+    EXTENT.append(pt)
+    return pt
 
 
 class Scene:
@@ -1598,6 +1645,22 @@ def make_ground():
         fence.append(limb(p0[0], p0[1] - dy, p1[0], p1[1] - dy, "#C9A66B", 2.4))
     deco("fence", fence)
 
+    # markers lying on the ground, in the projection: a fighting area (4 world units across) and the ring
+    # that highlights a tapped building slot (12 units across)
+    def ground_ring(name, radius, col, width, extra_body=()):
+        pts_ = [CAM.screen(radius * math.cos(t * math.pi / 24), 0, radius * math.sin(t * math.pi / 24)) for t in range(48)]
+        xs, ys = [p[0] for p in pts_], [p[1] for p in pts_]
+        w, h = max(xs) - min(xs) + 2 * width + 4, max(ys) - min(ys) + 2 * width + 4
+        ox, oy = w / 2, h / 2
+        ring = [(x + ox, y + oy) for x, y in pts_]
+        body = [poly(ring, col, extra=' fill-opacity="0.18"'), poly(ring, "none", col, width)] + [
+            b(ox, oy) for b in extra_body]
+        write("ground/%s.svg" % name, w, h, body, (ox, oy))
+    ground_ring("fight_marker", 2.0, RED, 2.0,
+                (lambda ox, oy: group(icon_attack(), "translate(%s %s) scale(0.6) translate(-16 -16)" % (n(ox), n(oy))),
+                 lambda ox, oy: group(icon_attack(), "translate(%s %s) scale(-0.6 0.6) translate(-16 -16)" % (n(ox), n(oy)))))
+    ground_ring("slot_highlight", 6.0, "#FFF3C8", 3.0)
+
 
 # ---------------------------------------------------------------- ambient creatures and the flying reward
 
@@ -1633,6 +1696,38 @@ def make_ambient():
            rect(13, 38, 10, 7, TIMBER, 1.5, OUTLINE, 1.4)], (18, 24))
 
 
+
+# ---------------------------------------------------------------- icons cut from the town art
+
+def cropped_icon(body, pad=5.0):
+    """Scales a building picture's content into a 32 x 32 icon around the points it used."""
+    xs, ys = [p[0] for p in EXTENT], [p[1] for p in EXTENT]
+    x0, x1, y0, y1 = min(xs) - pad, max(xs) + pad, min(ys) - pad * 1.6, max(ys) + pad
+    side = max(x1 - x0, y1 - y0)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    k = 32.0 / side
+    return [group(body, "translate(16 16) scale(%s) translate(%s %s)" % (n(k), n(-cx), n(-cy)))]
+
+
+def make_cut_icons():
+    for name, (base, items) in BUILDINGS.items():
+        del EXTENT[:]
+        sc = Scene()
+        base(sc)
+        write("icons/buildings/icon_building_%s.svg" % name, 32, 32, cropped_icon(sc.svg(), 2), (16, 16))
+        for item, levels, fn in items:
+            del EXTENT[:]
+            sc = Scene()
+            fn(sc, 1)
+            write("icons/buildings/icon_building_item_%s.svg" % item, 32, 32, cropped_icon(sc.svg(), 8), (16, 16))
+    for unit, visual in (("Farmer", "farmer"), ("Smith", "smith"), ("Sawyer", "sawyer"), ("Miner", "miner"),
+                         ("Warrior", "warrior"), ("Raider", "raider"), ("Customer", "customer_a")):
+        body = [circle(16, 16, 15, CREAM, "#B8996A", 1.5),
+                group(figure(visual, "idle", 0), "translate(16 17) scale(1.25) translate(-16.5 -19)"),
+                circle(16, 16, 15, "none", "#B8996A", 1.5)]
+        write("icons/icon_unit_%s.svg" % unit, 32, 32, body, (16, 16))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--pitch", type=float, default=45.0)
@@ -1640,7 +1735,7 @@ def main():
     args = ap.parse_args()
     global CAM
     CAM = Camera(args.pitch, args.yaw)
-    for folder in ("icons", "ui", "buildings", "units", "ground", "ambient"):
+    for folder in ("icons", "icons/buildings", "ui", "buildings", "units", "ground", "ambient"):
         full = os.path.join(ROOT, folder)
         if os.path.isdir(full):
             for name in os.listdir(full):
@@ -1652,6 +1747,7 @@ def main():
     make_units()
     make_ground()
     make_ambient()
+    make_cut_icons()
     with open(os.path.join(ROOT, "manifest.json"), "w") as f:
         json.dump({"camera": {"pitch": args.pitch, "yaw": args.yaw, "pxPerUnit": 8},
                    "files": dict(sorted(manifest.items()))}, f, indent=1)
