@@ -152,12 +152,12 @@ def main():
         run("fluidsynth", "-ni", "-q", "-g", "0.6", "-r", "44100", "-F", raw, SOUNDFONT, mid)
         body, tail, tailpad, loop = (os.path.join(tmp, n) for n in ("body.wav", "tail.wav", "tailpad.wav", "loop.wav"))
         # one loop of exactly `length` seconds; what rings past the end is mixed into the start
-        run("sox", "-V1", raw, "-c", "1", body, "trim", "0", "%.3f" % length)
-        run("sox", "-V1", raw, "-c", "1", tail, "trim", "%.3f" % length)
-        run("sox", "-V1", tail, tailpad, "pad", "0", "%.3f" % 1.0)
-        run("sox", "-V1", "-m", "-v", "1", body, "-v", "1", tailpad, "-b", "16", loop, "trim", "0", "%.3f" % length,
+        run("sox", "-V1", "-R", "-D", raw, "-c", "1", body, "trim", "0", "%.3f" % length)
+        run("sox", "-V1", "-R", "-D", raw, "-c", "1", tail, "trim", "%.3f" % length)
+        run("sox", "-V1", "-R", "-D", tail, tailpad, "pad", "0", "%.3f" % 1.0)
+        run("sox", "-V1", "-R", "-D", "-m", "-v", "1", body, "-v", "1", tailpad, "-b", "16", loop, "trim", "0", "%.3f" % length,
             "gain", "-n", "-9")
-        run("oggenc", "-Q", "-q", "2", "-o", out, loop)
+        run("oggenc", "-Q", "-q", "2", "-s", "1", "-o", out, loop)
     print("%s: %.1f s" % (out, length))
 
 

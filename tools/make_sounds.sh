@@ -24,7 +24,7 @@ finish() { # finish NAME INPUT... : join, soften, normalise, encode
     shift
     $SOX "$@" $RATE "$tmp/$name-joined.wav"
     $SOX "$tmp/$name-joined.wav" -b 16 "$tmp/$name-final.wav" highpass 60 lowpass 9000 gain -n -3
-    oggenc -Q -q 4 -o "$out/$name.ogg" "$tmp/$name-final.wav"
+    oggenc -Q -q 4 -s 1 -o "$out/$name.ogg" "$tmp/$name-final.wav"
 }
 
 # UI click (the button sound): a soft wooden tick
