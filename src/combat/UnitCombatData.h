@@ -25,6 +25,15 @@ class UnitCombatData {
     // (health, healthMax, delta) after every change of health by damage or healing; the health bar listens.
     Event<int, int, int> healthChanged;
 
+    // Takes the whole damage (a negative one counts as 0) and answers it, even past the remaining health,
+    // so an overkill feeds life steal in full. The first blow that brings health to 0 or below sets
+    // `died`, raises OnDied and has the town mark the unit dying; a dead unit takes nothing and answers 0.
+    int TakeDamage(int damage);
+    // Heals up to the maximum and answers the amount healed; a dead unit is not healed.
+    int Heal(int amount);
+    // A new maximum keeps health in proportion; from a maximum of 0 the unit starts full.
+    void UpdateHealthMax(int newHealthMax);
+
     template <class Io>
     void Fields(Io& io) {
         io("unitId", unitId);

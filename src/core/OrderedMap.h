@@ -33,6 +33,10 @@ class OrderedMap {
     }
     // Replaces the value of an existing key in place; a new key goes to the end.
     void Set(std::string_view key, T value) { (*this)[key] = std::move(value); }
+    // Removes the entry for `key`, if any; the others keep their order.
+    void Erase(std::string_view key) {
+        std::erase_if(entries_, [&](const Entry& entry) { return entry.first == key; });
+    }
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

@@ -13,35 +13,6 @@ namespace thornvale {
 
 namespace {
 
-constexpr int kFightTeamCount = 2;
-
-// Seats a unit in the team's first empty place, lowest first; false when the team is full.
-bool SeatInFight(FightingAreaData& area, int unitId, int team) {
-    for (int k = 0; k < FightingAreaData::unitPerTeam; ++k) {
-        const int slot = team * FightingAreaData::unitPerTeam + k;
-        const std::string key = std::to_string(slot);
-        const int* seated = area.units.Find(key);
-        if (seated && *seated != 0) continue;
-        area.units.Set(key, unitId);
-        return true;
-    }
-    return false;
-}
-
-int SeatedCount(const FightingAreaData& area, int team) {
-    int count = 0;
-    for (const auto& [key, id] : area.units)
-        if (id != 0 && std::stoi(key) / FightingAreaData::unitPerTeam == team) ++count;
-    return count;
-}
-
-// The team the unit is seated in, or -1 when it has no place in the area.
-int SeatedTeam(const FightingAreaData& area, int unitId) {
-    for (const auto& [key, id] : area.units)
-        if (id == unitId) return std::stoi(key) / FightingAreaData::unitPerTeam;
-    return -1;
-}
-
 // The place a unit holds in a building's line; the unit coming in holds the head, a walker none (-1).
 int PlaceInLine(const UnitData& unit) {
     return unit.status == UnitData::Status::ComeinBuilding ? 0 : unit.slot;
@@ -167,18 +138,20 @@ bool TownData::CheckCanOpenFightWith(const UnitData& target) const {
     if (areaCount >= maxAreas) return false;
     if (target.fightingAreaId == 0) return true;
     const auto area = GetFightingAreaById(target.fightingAreaId);
-    if (!area) return false;
-    const int team = SeatedTeam(*area, target.id);
-    if (team < 0) return false;
-    return SeatedCount(*area, kFightTeamCount - 1 - team) < FightingAreaData::unitPerTeam;
+    return area && area->CheckCanJointFight(target.id);
 }
 
 void TownData::SetupFighting(const std::shared_ptr<UnitData>& fromUnit,
                              const std::shared_ptr<UnitData>& targetUnit, bool isManual) {
     std::shared_ptr<FightingAreaData> area;
+    // A joiner sits opposite its target, whichever team the target holds.
+    int attackerTeam = 0;
     if (targetUnit->fightingAreaId != 0) {
         area = GetFightingAreaById(targetUnit->fightingAreaId);
         if (!area) throw std::logic_error("the target's fighting area does not exist");
+        const int targetTeam = area->GetTeam(targetUnit->id);
+        if (targetTeam < 0) return;
+        attackerTeam = 1 - targetTeam;
     } else {
         const DateTime now = GameData::Now();
         const Vector3 t = targetUnit->GetCurrentPosition(now);
@@ -186,9 +159,9 @@ void TownData::SetupFighting(const std::shared_ptr<UnitData>& fromUnit,
         area = AddFightingArea(t, f - t);
         // No free fighting-area point within reach: no fight.
         if (!area) return;
-        if (SeatInFight(*area, targetUnit->id, 1)) targetUnit->SetStatusMoveToFightingArea(area);
+        if (area->AddUnit(targetUnit->id, 1)) targetUnit->SetStatusMoveToFightingArea(area);
     }
-    if (SeatInFight(*area, fromUnit->id, 0)) fromUnit->SetStatusMoveToFightingArea(area);
+    if (area->AddUnit(fromUnit->id, attackerTeam)) fromUnit->SetStatusMoveToFightingArea(area);
     if (fromUnit->townId == 0 && targetUnit->townId > 0) UpdateFoeStatus(targetUnit->townId);
     if (isManual) {
         ++fightCount;

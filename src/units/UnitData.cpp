@@ -9,7 +9,6 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
-#include "core/Numeric.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
 #include "units/BuildingData.h"
@@ -129,18 +128,29 @@ void UnitData::InitCombatData(int /*level: the unit's own level is used*/) {
 void UnitData::OnResearched(const std::string& item) {
     if (!combat || removed) return;
     if (item == "point") {
-        const int newMax = GetCombatPointMax();
-        if (newMax != combat->healthMax) {
-            combat->health = combat->healthMax > 0
-                                 ? static_cast<int>(RoundToInt64(static_cast<double>(combat->health) /
-                                                                 combat->healthMax * newMax))
-                                 : newMax;
-            combat->healthMax = newMax;
-        }
+        combat->UpdateHealthMax(GetCombatPointMax());
     } else if (item == "attack") {
         combat->attackBase = GetCombatAttack();
         combat->attackFinish = GetCombatAttackFinish();
     }
+}
+
+void UnitData::DowngradeLevel() {
+    if (level <= 0) return;
+    --level;
+    if (combat) combat->UpdateHealthMax(GetCombatPointMax());
+    OnLevelChanged.Raise();
+}
+
+const std::vector<UnitSkillType>* UnitData::GetSkills() const {
+    const auto unitConfig = config();
+    if (!unitConfig || !unitConfig->combat || level < 0) return nullptr;
+    return unitConfig->combat->GetSkills(level);
+}
+
+bool UnitData::HasSkill(UnitSkillType skill) const {
+    const auto* skills = GetSkills();
+    return skills && std::find(skills->begin(), skills->end(), skill) != skills->end();
 }
 
 // ---- the update step ----
@@ -211,14 +221,14 @@ void UnitData::Update() {
             SetStatusWaitToFight();
             break;
         case Status::WaitToFight:
-            if (!area) {
-                // The area is gone: nobody will call this unit to fight any more.
+            if (!area || area->GetTeam(id) < 0) {
+                // The area is gone, or holds no seat for this unit: nobody will call it to fight.
                 fightingAreaId = 0;
                 ContinueLastTask();
                 break;
             }
             slot = area->GetUnitSlot(id);
-            if (area->HasReadyOpponent(*this)) SetStatusPrepareFight();
+            if (area->CountUnitReadyInFight(1 - area->GetTeam(id)) > 0) SetStatusPrepareFight();
             break;
         case Status::PrepareFight:
             if (IsMelee())
@@ -227,17 +237,18 @@ void UnitData::Update() {
                 SetStatusFighting();
             break;
         case Status::Fighting:
-            if (!area || !combat) {
+            if (!area || !combat || area->GetTeam(id) < 0) {
                 fightingAreaId = 0;
                 ContinueLastTask();
                 break;
             }
             combat->danceTime -= 1;
-            area->RunFightTurn(*this);
+            area->OnUnitFinishFightTurn(*this);
+            // A counter-blow may have killed it in its own turn: its dying status stands.
             if (status != Status::Fighting) break;
             if (combat->danceTime <= 0)
                 SetStatusFightCooldown(false);
-            else if (area->HasReadyOpponent(*this))
+            else if (area->CountUnitReadyInFight(1 - area->GetTeam(id)) > 0)
                 nextUpdateDate = startTime.AddSeconds(1);
             else
                 SetStatusWaitToFight();
@@ -440,7 +451,7 @@ void UnitData::ContinueLastTask() {
     SetStatusMoveToBuilding(building);
 }
 
-// ---- fights: seating only; the fight itself belongs to the fighting area ----
+// ---- fights: the unit's own statuses; the turn itself belongs to the fighting area ----
 
 void UnitData::SetStatusMoveToFightingArea(const std::shared_ptr<FightingAreaData>& area) {
     if (!area) return;
@@ -448,7 +459,7 @@ void UnitData::SetStatusMoveToFightingArea(const std::shared_ptr<FightingAreaDat
     const DateTime now = GameData::Now();
     position = GetCurrentPosition(now);
     SetPosition(position);
-    const Vector3 seat = area->GetSeatPosition(area->GetUnitSlot(id));
+    const Vector3 seat = area->GetSlotPosition(area->GetUnitSlot(id));
     LeaveBuilding();
     MoveTo(position, seat, false, 0);
     status = Status::MoveToFightingArea;
@@ -460,7 +471,7 @@ void UnitData::SetStatusWaitToFight() {
     status = Status::WaitToFight;
     const auto town = TownData::Current();
     const auto area = town ? town->GetFightingAreaById(fightingAreaId) : nullptr;
-    if (area) SetPosition(area->GetSeatPosition(area->GetUnitSlot(id)));
+    if (area) SetPosition(area->GetSlotPosition(area->GetUnitSlot(id)));
 }
 
 void UnitData::SetStatusPrepareFight() {
@@ -658,15 +669,9 @@ void UnitData::OnNewDay() {
         const auto unitConfig = config();
         const int regen =
             unitConfig && unitConfig->combat ? unitConfig->combat->GetHealthRegen(std::max(level, 0)) : 0;
-        if (regen > 0 && !combat->died) {
+        if (regen > 0) {
             const std::int64_t bonus = town ? town->GetBonusHPRegenPercent(townId) : 0;
-            const std::int64_t amount =
-                std::min<std::int64_t>(static_cast<std::int64_t>(regen) * (bonus + 100) / 100,
-                                       static_cast<std::int64_t>(combat->healthMax) - combat->health);
-            if (amount > 0) {
-                combat->health += static_cast<int>(amount);
-                combat->healthChanged.Raise(combat->health, combat->healthMax, static_cast<int>(amount));
-            }
+            combat->Heal(SaturatingInt(static_cast<std::int64_t>(regen) * (bonus + 100) / 100));
         }
     }
     if (status == Status::GoHome || status == Status::AtHome) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatConfig.h"
 #include "combat/UnitCombatData.h"
 #include "core/BaseData.h"
 #include "core/ResourceData.h"
@@ -111,7 +112,17 @@ class UnitData : public BaseData {
     void Update();
 
     std::shared_ptr<UnitConfig> config() const;
+
+    // Combat values from level and research (the research bonuses count for the player's side only).
     void InitCombatData(int level);
+    int GetCombatPointMax() const;
+    int GetCombatAttack() const;
+    int GetCombatAttackFinish() const;
+    // One level down (none at level 0): health keeps its proportion, the attack stays as it was.
+    void DowngradeLevel();
+    // The skills of the unit's own level; nullptr for none.
+    const std::vector<UnitSkillType>* GetSkills() const;
+    bool HasSkill(UnitSkillType skill) const;
 
     // Status changes.
     void SetStatusIdle();
@@ -238,9 +249,6 @@ class UnitData : public BaseData {
     void NotifySpawnerFinishJob();
     void NotifySpawnerIdle();
     std::shared_ptr<BuildingData> GetBuilding(int buildingId) const;
-    int GetCombatPointMax() const;
-    int GetCombatAttack() const;
-    int GetCombatAttackFinish() const;
 
     ResearchSubscription research_;
 };

@@ -41,9 +41,6 @@ class Soak : public SoakTown {
     // The pass walks the list by position while actions re-sort it, so a due record can be passed over
     // for a few frames (behind units that poll every frame); one overdue this long is not being run.
     static constexpr int kOverdueFrames = 50;
-    // A unit that leaves the town from a fight keeps its seat until the fight rules (still empty) take it
-    // out; set this once they do, and a departed unit's seat becomes a fault again.
-    static constexpr bool kLeaversFreeTheirSeat = false;
 
     // Every broken rule, one line each; empty when the town is sound.
     std::vector<std::string> Violations() {
@@ -72,8 +69,11 @@ class Soak : public SoakTown {
                 if (value < 0 || value > 100)
                     say(nameOf(*unit) + " has " + std::string(need) + " " + std::to_string(value));
             if (!(unit->resources >= ResourceData::zero)) say(nameOf(*unit) + " carries a negative amount");
-            if (unit->combat && (unit->combat->health < 0 || unit->combat->health > unit->combat->healthMax))
-                say(nameOf(*unit) + " has health outside 0..max");
+            // A killing blow may take health below 0 (the whole damage counts), but never a living unit's.
+            if (unit->combat && (unit->combat->health > unit->combat->healthMax ||
+                                 (unit->combat->health <= 0) != unit->combat->died))
+                say(nameOf(*unit) + " has health " + std::to_string(unit->combat->health) + " of " +
+                    std::to_string(unit->combat->healthMax) + (unit->combat->died ? ", dead" : ", alive"));
             if (unit->removed) continue;
             if (!MapData::Records().Contains(*unit)) say(nameOf(*unit) + " is not in the record list");
             const DateTime due = unit->nextUpdateDate;
@@ -149,13 +149,24 @@ class Soak : public SoakTown {
                     std::to_string(r.cargo) + (building->removed ? ", removed" : ""));
             }
         }
-        for (const auto& area : town->fightingAreas)
+        for (const auto& area : town->fightingAreas) {
+            if (area->units.empty()) say("fighting area " + std::to_string(area->id) + " is empty but open");
             for (const auto& [seat, id] : area->units) {
-                if (id == 0 || isLive(id)) continue;
-                if (!kLeaversFreeTheirSeat && id > 0 && id < town->generateUnitId) continue;
+                if (isLive(id)) continue;
                 say("fighting area " + std::to_string(area->id) + " seat " + seat + " names " +
                     std::to_string(id) + ", no live unit");
             }
+        }
+        for (const auto& unit : town->units) {
+            if (!unit || unit->removed) continue;
+            if (unit->IsInMerging() && !isLive(unit->targetUnit))
+                say(nameOf(*unit) + " merges with " + std::to_string(unit->targetUnit) + ", no live unit");
+            if (unit->fightingAreaId == 0) continue;
+            const auto area = town->GetFightingAreaById(unit->fightingAreaId);
+            if (!area || area->GetUnitSlot(unit->id) < 0)
+                say(nameOf(*unit) + " is in fighting area " + std::to_string(unit->fightingAreaId) +
+                    " without a seat there");
+        }
 
         if (!std::isfinite(map->money.value)) say("the map's money is not finite");
         overdueSince_ = overdueNow;
