@@ -1368,7 +1368,7 @@ UNITS = {
     "customer_b": ("#E8D9B8", "#5B4A3E", "#4D9078", "coin", "cargo"),
     "customer_c": ("#E8D9B8", "#5B4A3E", "#B07A3E", "coin", "cargo"),
 }
-POSES = {"idle": 1, "walk": 2, "work": 2, "carry": 2, "fight": 2, "hit": 1}
+POSES = {"idle": 1, "walk": 2, "work": 2, "carry": 2, "push": 2, "fight": 2, "hit": 1}
 
 
 def limb(x1, y1, x2, y2, col, w=3.4, ol=OUTLINE):
@@ -1417,11 +1417,11 @@ def figure(visual, pose, frame, flash=False):
     customer = visual.startswith("customer")
     col = (lambda c: hi(c, 0.72)) if flash else (lambda c: c)
     ol = "#C8483A" if flash else OUTLINE
-    bob = -1 if (pose in ("walk", "carry") and frame == 1) else 0
+    bob = -1 if (pose in ("walk", "carry", "push") and frame == 1) else 0
     if pose == "work" and frame == 1:
         bob = 0.5
     # legs: the far leg in shade
-    if pose in ("walk", "carry"):
+    if pose in ("walk", "carry", "push"):
         stride = 4.5 if frame == 0 else 1.2
     elif pose == "fight":
         stride = 3.5
@@ -1430,7 +1430,7 @@ def figure(visual, pose, frame, flash=False):
     hip = 30 + bob
     out = [ellipse(16, 38, 7.5, 2, INK, extra=' fill-opacity="0.22"')]
     back_foot, front_foot = 16 - stride, 16 + stride
-    if pose in ("walk", "carry") and frame == 1:
+    if pose in ("walk", "carry", "push") and frame == 1:
         back_foot, front_foot = 16 + stride, 16 - stride
     out.append(limb(15, hip, back_foot, 36.5, col(shade(legs)), 3.4, ol))
     out.append(ellipse(back_foot + 1, 37, 2.4, 1.4, col("#3A2E27"), ol, 0.8))
@@ -1441,6 +1441,8 @@ def figure(visual, pose, frame, flash=False):
     sx, sy = 16, ty + 2.5
     if pose == "carry":
         hand, back_hand, tool_ang, show_tool = (23, ty + 3), (22, ty + 4), None, False
+    elif pose == "push":
+        hand, back_hand, tool_ang, show_tool = (25, ty + 9), (24, ty + 10), None, False
     elif pose == "work":
         hand = (23, ty + 1) if frame == 0 else (22, ty + 8)
         back_hand, tool_ang, show_tool = (21, ty + (2 if frame == 0 else 8)), (-70 if frame == 0 else 62), True
@@ -1522,6 +1524,31 @@ def make_units():
                 body = figure(visual, "idle" if pose == "hit" else pose, f, flash=(pose == "hit"))
                 write("units/%s_%s_%d.svg" % (visual, pose, f), 32, 40, body, (16, 38))
 
+
+
+
+def cart_svg(load):
+    """A hand cart seen from the side, handles to the left (the pushing unit walks behind it)."""
+    wood = "#A8784F"
+    out = [ellipse(20, 27, 13, 2, INK, extra=' fill-opacity="0.2"'),
+           limb(3, 13, 10, 16, TIMBER, 2)]
+    if load == "food":
+        out += [path("M9 12q2-8 11-8t11 8Z", FOOD, OUTLINE, 1.4),
+                path("M13 10l2-4M19 9l1-5M25 10l-1-4", stroke=hi(FOOD, 0.5), sw=1.2)]
+    elif load == "cargo":
+        out += [limb(8, 10, 32, 10, "#D8B27A", 3), limb(9, 6.5, 31, 6.5, "#E3C08A", 3)]
+    elif load == "elixir":
+        for x, h in ((13, 8), (19, 10), (25, 7)):
+            out.append(path("M%s 13l2 -%sl2 %sZ" % (n(x - 2), n(h), n(h)), ELIXIR, OUTLINE, 1.1))
+    out += [path("M8 12h24l-2 9H10Z", wood, OUTLINE, 1.6), path("M10 15h20", stroke=shade(wood, 0.75), sw=1.2),
+            circle(14, 23, 4, "#6B4A33", OUTLINE, 1.5), circle(14, 23, 1.2, "#C9A66B"),
+            circle(27, 23, 4, "#6B4A33", OUTLINE, 1.5), circle(27, 23, 1.2, "#C9A66B")]
+    return out
+
+
+def make_carts():
+    for slot, load in (("Farm", "food"), ("EastFarm", "food"), ("Sawmill", "cargo"), ("ElixirMine", "elixir")):
+        write("carts/Cart%s.svg" % slot, 40, 30, cart_svg(load), (20, 27))
 
 
 # ---------------------------------------------------------------- ground tiles and decorations
@@ -1735,7 +1762,7 @@ def main():
     args = ap.parse_args()
     global CAM
     CAM = Camera(args.pitch, args.yaw)
-    for folder in ("icons", "icons/buildings", "ui", "buildings", "units", "ground", "ambient"):
+    for folder in ("icons", "icons/buildings", "ui", "buildings", "units", "ground", "ambient", "carts"):
         full = os.path.join(ROOT, folder)
         if os.path.isdir(full):
             for name in os.listdir(full):
@@ -1748,6 +1775,7 @@ def main():
     make_ground()
     make_ambient()
     make_cut_icons()
+    make_carts()
     with open(os.path.join(ROOT, "manifest.json"), "w") as f:
         json.dump({"camera": {"pitch": args.pitch, "yaw": args.yaw, "pxPerUnit": 8},
                    "files": dict(sorted(manifest.items()))}, f, indent=1)
