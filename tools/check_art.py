@@ -1,14 +1,66 @@
 #!/usr/bin/env python3
-"""Checks the committed art: every SVG parses, keeps to the features the game's SVG reader handles, and the
-manifest and the files agree both ways. Run from the repository root: python3 tools/check_art.py"""
+"""Checks the committed art: every SVG parses, keeps to the features the game's SVG reader handles, the
+manifest and the files agree both ways, and every map's buildings (each item level), unit bodies (each pose),
+carts, resources and buffs have their pictures. Run from the repository root: python3 tools/check_art.py"""
+import glob
 import json
 import os
 import sys
 import xml.etree.ElementTree as ET
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art")
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+ROOT = os.path.join(ASSETS, "art")
 ALLOWED = {"svg", "g", "path", "rect", "circle", "ellipse", "polygon", "polyline", "line", "defs",
            "linearGradient", "radialGradient", "stop"}
+
+
+POSES = {"idle": 1, "walk": 2, "work": 2, "carry": 2, "push": 2, "fight": 2, "hit": 1}
+ICONS = ["coin", "food", "gold", "elixir", "cargo", "level", "exp", "clock", "buff_X2Food", "buff_X2Gold",
+         "buff_X2Elixir", "buff_X2Offline"]
+
+
+def needed():
+    """Every picture the game data asks for."""
+    out = ["icons/%s.svg" % i for i in ICONS]
+    out += ["buildings/Slot_locked.svg", "buildings/Slot_construction.svg", "buildings/Slot_plot.svg"]
+    for path in sorted(glob.glob(os.path.join(ASSETS, "Configs", "buildings_*.json"))):
+        with open(path) as f:
+            buildings = json.load(f)
+        for name, cfg in buildings.items():
+            out.append("buildings/%s_base.svg" % name)
+            out.append("icons/buildings/icon_building_%s.svg" % name)
+            for item, icfg in cfg.get("items", {}).items():
+                levels = max((len(v) for v in icfg.get("cost", {}).values()), default=0)
+                out += ["buildings/%s_item_%s_%d.svg" % (name, item, lv) for lv in range(1, levels + 1)]
+                out.append("icons/buildings/icon_building_item_%s.svg" % item)
+        scene = os.path.join(ASSETS, "Scenes", os.path.basename(path)[len("buildings_"):])
+        if os.path.exists(scene):
+            with open(scene) as f:
+                text = json.load(f)
+            for slot_name, building in slots(text):
+                res = buildings.get(building, {}).get("workingResources", {})
+                if res.get("food", 0) > 0 or res.get("cargo", 0) > 0:
+                    out.append("carts/Cart%s.svg" % slot_name)
+    for path in sorted(glob.glob(os.path.join(ASSETS, "Configs", "units_*.json"))):
+        with open(path) as f:
+            units = json.load(f)
+        for name, cfg in units.items():
+            out.append("icons/icon_unit_%s.svg" % name)
+            visuals = [cfg["visual"]] if "visual" in cfg else [v for vs in cfg.get("visuals", []) for v in vs]
+            for v in visuals:
+                for pose, frames in POSES.items():
+                    out += ["units/%s_%s_%d.svg" % (v, pose, k) for k in range(frames)]
+    return out
+
+
+def slots(node):
+    """(object name, building name) of every building slot in a scene."""
+    if isinstance(node, dict):
+        for comp in node.get("components", []):
+            if comp.get("type") == "BuildingSlot":
+                yield node.get("name"), comp.get("buildingName")
+        for child in node.get("children", []) + node.get("objects", []):
+            yield from slots(child)
 
 
 def main():
@@ -40,6 +92,9 @@ def main():
         faults.append("%s: in the manifest but missing" % rel)
     for rel in sorted(found - listed):
         faults.append("%s: not in the manifest" % rel)
+    for rel in needed():
+        if rel not in found:
+            faults.append("%s: the game data needs it but it is missing" % rel)
     for line in faults:
         print(line)
     print("%d SVG files, %d faults" % (len(found), len(faults)))

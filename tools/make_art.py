@@ -494,6 +494,47 @@ def ui_toggle(on):
             circle(kx, 15, 9, shade(CREAM, 0.8)), circle(kx, 14, 9, CREAM, shade(CREAM, 0.6), 1.6)]
 
 
+
+def ui_hud_top():
+    border = "#B8996A"
+    d = "M0 0H96V44A16 16 0 0 1 80 60H16A16 16 0 0 1 0 44Z"
+    return [path("M0 3H96V47A16 16 0 0 1 80 63H16A16 16 0 0 1 0 47Z", INK, extra=SHADOW), path(d, CREAM),
+            path("M0 1H96M96 44A16 16 0 0 1 80 60H16A16 16 0 0 1 0 44", stroke=border, sw=2.5),
+            path("M6 52H90", stroke=shade(CREAM, 0.9), sw=2)]
+
+
+def ui_button_round(state):
+    top = 1 if state == "normal" else 3.5
+    out = [circle(22, 24.5, 20, INK, extra=' fill-opacity="0.22"')]
+    if state == "normal":
+        out.append(circle(22, 24, 19.5, shade(CREAM, 0.7)))
+    out += [circle(22, 20 + top, 19, CREAM, "#B8996A", 2), circle(22, 20 + top, 15, "none", "#FFFAEC", 1.5)]
+    return out
+
+
+def ui_ribbon():
+    c = RED
+    return [path("M0 12H20V36H0L7 24Z", shade(c, 0.7), OUTLINE, 1.6), path("M128 12H108V36H128L121 24Z", shade(c, 0.7), OUTLINE, 1.6),
+            path("M14 6H114V32H14Z", c, OUTLINE, 1.8), path("M18 10H110", stroke=hi(c, 0.4), sw=2.5)]
+
+
+def ui_hand():
+    skin = "#F6D2B0"
+    return [path("M16 44c-5-5-9-10-11-15c-1-3 2-5 4-3l5 5V8a3 3 0 0 1 6 0v14a3 3 0 0 1 6 0v2a3 3 0 0 1 6 0v2a3 3 0 0 1 6 "
+                 "0v8c0 5-2 8-5 10Z", skin, OUTLINE, 2),
+            path("M23 24v6M29 26v5M35 28v4", stroke=shade(skin, 0.7), sw=1.4), path("M15 9v10", stroke="#FFFFFF", sw=1.6)]
+
+
+def make_ui_extra():
+    write("ui/hud_top.svg", 96, 64, ui_hud_top(), (0, 0))
+    write("ui/button_round_normal.svg", 44, 46, ui_button_round("normal"), (0, 0))
+    write("ui/button_round_pressed.svg", 44, 46, ui_button_round("pressed"), (0, 0))
+    write("ui/badge.svg", 28, 28, [circle(14, 14, 12.5, "#3B332D", CREAM, 2)], (0, 0))
+    write("ui/notify_dot.svg", 12, 12, [circle(6, 6, 5, RED, "#FFFFFF", 1.5)], (6, 6))
+    write("ui/ribbon.svg", 128, 40, ui_ribbon(), (0, 0))
+    write("ui/hand.svg", 48, 48, ui_hand(), (14, 4))
+
+
 def make_ui():
     write("ui/panel.svg", 64, 64, ui_panel(), (0, 0))
     write("ui/panel_inset.svg", 48, 48, ui_panel_inset(), (0, 0))
@@ -1770,6 +1811,7 @@ def main():
                     os.remove(os.path.join(full, name))
     make_icons()
     make_ui()
+    make_ui_extra()
     make_buildings()
     make_units()
     make_ground()
