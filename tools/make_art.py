@@ -1233,17 +1233,19 @@ def playhouse_base(sc):
 
 
 def playhouse_stage(sc, lv):
-    box(sc, -2.0, -5.0, 5.0, 2.6, 0.8, TIMBER, top="#B58A5A")
-    for x in (-4.3, 0.3):
-        pole(sc, x, -3.9, 3.2, "#6B4A33", sw=1.8)
-    q = [(-4.3, 0.8, -3.9), (0.3, 0.8, -3.9), (0.3, 3.2, -3.9), (-4.3, 3.2, -3.9)]
-    sc.add(-2.0, -3.9, face(q, "#7A3A5A", 1.2), 0.02)
-    a = P(-4.3, 3.2, -4.0)
-    b = P(0.3, 3.2, -4.0)
-    sc.add(-2.0, -4.0, path("M%s %sQ%s %s %s %sZ" % (n(a[0]), n(a[1]), n((a[0] + b[0]) / 2), n((a[1] + b[1]) / 2 + 10),
-                                                     n(b[0]), n(b[1])), "#C8483A", OUTLINE, 1.2), 0.05)
-    for x in (-3.5, -0.5):
-        sc.add(x, -5.2, circle(*P(x, 1.0, -5.4), 1.4, LIGHT, OUTLINE, 0.8), 0.1)
+    """An open-air stage on the left of the theatre: boards, a backdrop and red curtains facing -x."""
+    box(sc, -5.2, 1.2, 3.0, 5.4, 0.8, TIMBER, top="#B58A5A")
+    xb = -4.0
+    sc.add(xb, 1.2, face([(xb, 0.8, -1.5), (xb, 0.8, 3.9), (xb, 3.6, 3.9), (xb, 3.6, -1.5)], "#7A3A5A", 1.2), 0.3)
+    for z0, z1 in ((-1.5, -0.3), (2.7, 3.9)):
+        sc.add(xb - 0.1, (z0 + z1) / 2, face([(xb - 0.1, 0.8, z0), (xb - 0.1, 0.8, z1), (xb - 0.1, 3.6, z1),
+                                               (xb - 0.1, 3.6, z0)], "#C8483A", 1.2), 0.31)
+    sc.add(xb - 0.1, 1.2, face([(xb - 0.1, 3.0, -1.5), (xb - 0.1, 3.0, 3.9), (xb - 0.1, 3.6, 3.9), (xb - 0.1, 3.6, -1.5)],
+                               "#F2C14E", 1.0), 0.32)
+    for z in (-0.8, 1.2, 3.2):
+        tx, ty = P(-6.6, 0.9, z)
+        sc.add(-6.6, z, circle(tx, ty, 1.5, LIGHT, OUTLINE, 0.8), 0.4)
+        sc.lamps.append((-6.6, 0.9, z))
 
 
 # Barracks: a stone fortlet with battlements and a shield banner.
