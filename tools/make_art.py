@@ -1767,6 +1767,31 @@ def make_ambient():
 
 
 
+
+# ---------------------------------------------------------------- effects (centred; the view tweens scale and alpha)
+
+def make_effects():
+    write("effects/sparkle.svg", 32, 32,
+          [poly(star_points(16, 16, 14, 3.5, 4), "#FFF3C8", GOLD, 1.2), poly(star_points(16, 16, 6, 2, 4, -45), "#FFFFFF"),
+           poly(star_points(27, 6, 4, 1.2, 4), "#FFF3C8"), poly(star_points(6, 25, 3, 1, 4), "#FFF3C8")], (16, 16))
+    write("effects/hit_burst.svg", 24, 24,
+          [poly(star_points(12, 12, 11, 5, 7), "#FFFFFF", RED, 1.4), circle(12, 12, 3.5, "#FFE08A")], (12, 12))
+    write("effects/dust_puff.svg", 32, 20,
+          [circle(x, y, r, "#E8DCC0", shade("#E8DCC0", 0.8), 1.2) for x, y, r in ((9, 13, 6), (17, 10, 8), (25, 13, 6))],
+          (16, 16))
+    ring = [circle(24, 24, 17, "none", "#B9A0E8", 3, extra=' stroke-opacity="0.8"')]
+    for k in range(6):
+        a = math.radians(k * 60)
+        ring.append(poly(star_points(24 + 17 * math.cos(a), 24 + 17 * math.sin(a), 5, 1.8, 4), "#FFFFFF", ELIXIR, 1))
+    write("effects/merge_ring.svg", 48, 48, ring, (24, 24))
+    write("effects/level_up_glow.svg", 64, 64,
+          [circle(32, 32, 31, "url(#halo)")], (32, 32),
+          '<radialGradient id="halo"><stop offset="0" stop-color="#FFF3C8" stop-opacity="0.9"/>'
+          '<stop offset="0.6" stop-color="#FFD27A" stop-opacity="0.45"/>'
+          '<stop offset="1" stop-color="#FFD27A" stop-opacity="0"/></radialGradient>')
+    write("effects/loot_bag.svg", 32, 32, icon_need_wealth(), (16, 28))
+
+
 # ---------------------------------------------------------------- icons cut from the town art
 
 def cropped_icon(body, pad=5.0):
@@ -1805,7 +1830,7 @@ def main():
     args = ap.parse_args()
     global CAM
     CAM = Camera(args.pitch, args.yaw)
-    for folder in ("icons", "icons/buildings", "ui", "buildings", "units", "ground", "ambient", "carts"):
+    for folder in ("icons", "icons/buildings", "ui", "buildings", "units", "ground", "ambient", "carts", "effects"):
         full = os.path.join(ROOT, folder)
         if os.path.isdir(full):
             for name in os.listdir(full):
@@ -1820,6 +1845,7 @@ def main():
     make_ambient()
     make_cut_icons()
     make_carts()
+    make_effects()
     with open(os.path.join(ROOT, "manifest.json"), "w") as f:
         json.dump({"camera": {"pitch": args.pitch, "yaw": args.yaw, "pxPerUnit": 8},
                    "files": dict(sorted(manifest.items()))}, f, indent=1)
