@@ -1086,14 +1086,14 @@ def goldsmith_bellows(sc, lv):
 
 
 def goldsmith_moulds(sc, lv):
-    box(sc, 6.8, -1.2, 1.0, 2.2, 1.2, TIMBER, sw=1.3)
+    box(sc, 6.8, -3.4, 1.0, 2.2, 1.2, TIMBER, sw=1.3)
     for k in range(lv + 1):
-        tx, ty = P(6.5, 1.25, -2.0 + k * 0.55)
-        sc.add(6.5, -2.0 + k * 0.55, poly([(tx - 3, ty + 1.5), (tx - 1.5, ty - 0.5), (tx + 2, ty - 0.5), (tx + 3.5, ty + 1.5)],
+        tx, ty = P(6.5, 1.25, -4.2 + k * 0.55)
+        sc.add(6.5, -4.2 + k * 0.55, poly([(tx - 3, ty + 1.5), (tx - 1.5, ty - 0.5), (tx + 2, ty - 0.5), (tx + 3.5, ty + 1.5)],
                                           GOLD, OUTLINE, 1), 0.05)
     if lv >= 2:
-        crate(sc, 6.9, 1.6, 1.2, CARGO)
-        sc.add(6.9, 1.6, circle(*P(6.9, 1.35, 1.6), 2.2, GOLD, OUTLINE, 0.8), 0.1)
+        crate(sc, 7.6, -1.4, 1.2, CARGO)
+        sc.add(7.6, -1.4, circle(*P(7.6, 1.35, -1.4), 2.2, GOLD, OUTLINE, 0.8), 0.1)
     if lv >= 3:
         flag(sc, -1.2, 0, 2.4, GOLD, y0=4.0, bias=0.4)
 
