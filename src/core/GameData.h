@@ -8,6 +8,8 @@
 
 #include "core/DateTime.h"
 #include "core/LevelData.h"
+#include "core/ResourceData.h"
+#include "core/RewardData.h"
 #include "core/SettingsData.h"
 #include "meta/EventData.h"
 #include "meta/MedalData.h"
@@ -95,6 +97,24 @@ public:
 
     // Tutorial.
     bool IncreaseTutIndex(bool subStep);
+
+    // Timed bonuses and medals (the player's side of them; the records hold their own timers).
+    // The next daily gift: coins, once per calendar day, in list order, nothing past the list.
+    void ReceiveDailyReward();
+    bool IsDailyRewardClaimable() const;
+    // What the wheel's segment would pay now for `points` when the spin's seed is `rdIndex`: the same
+    // draw for the label and the grant.
+    static ResourceData GetLuckySpinResources(int rdIndex, int points);
+    // The wheel stopped: spends a turn and pays the drawn segment, resources for positive points, coins
+    // for negative ones. Answers the points paid (0 without a turn).
+    int StartLuckySpin();
+    void ReceiveLuckySpinTurnFromAds();
+    // The buff of a flight the player caught; nothing when no tap caught one.
+    void ReceiveFlyingReward(bool withAds);
+    void AddMedal(const MedalData& medal);
+    bool HasMedals() const;
+    MedalData* GetMedal(const std::string& name);
+    void AddReward(const RewardData& reward);
 
     template <class Io>
     void Fields(Io& io) {

@@ -41,6 +41,25 @@ public:
     std::vector<int> activedIssues;      // every index ever offered; none of them is offered again
     std::optional<IssueData> lastIssue;  // the issue that finished most recently
 
+    // Offers the lowest not yet offered event of the current map whose condition holds in the current
+    // town; at most one per call.
+    void CheckActive();
+    // Option `option` of an offered issue; -1 closes it with no consequence.
+    void ChooseOption(int index, int option);
+    // Whether the issue waits with a result to show; an option without a result finishes it silently.
+    // An issue past the current map's event list (after a switch to a map with fewer events) is left
+    // alone: false, unchanged.
+    bool CheckResult(int index);
+    // The first issue whose result is ready to show, or -1.
+    int CheckResults();
+    // Adds the chosen result's rewards to the current town once, and finishes the issue.
+    bool ApplyResult(int index);
+    void SetFinishEvent(int index);
+    // The first offered issue that the current map can show, or -1.
+    int GetActivedIssue() const;
+    // Whether `index` is an issue of the current map's event list.
+    static bool HasEventConfig(int index);
+
     template <class Io>
     void Fields(Io& io) {
         io("lastTimeActive", lastTimeActive);

@@ -10,6 +10,10 @@ public:
     std::string name;
     int quantity = 0;
 
+    // Spends one medal and grants its buff to the current town; nothing without a medal in stock.
+    // Answers whether one was spent.
+    bool Active();
+
     template <class Io>
     void Fields(Io& io) {
         io("name", name);

@@ -9,6 +9,7 @@
 #include "core/GameData.h"
 #include "core/LevelList.h"
 #include "core/Numeric.h"
+#include "platform/Random.h"
 
 namespace thornvale {
 namespace {
@@ -111,6 +112,40 @@ BalloonData::BalloonData(DateTime now) {
 
 FlyingRewardData::FlyingRewardData(DateTime now) {
     nextSpawnDate = now.AddSeconds(CommonConfig().flyingReward.cooldown);
+}
+
+void FlyingRewardData::Spawn() {
+    const FlyingRewardConfig& config = CommonConfig().flyingReward;
+    const DateTime now = GameData::Now();
+    rdIndex = GlobalRandom::Range(0, 1000);
+    spawnDate = now;
+    nextSpawnDate = now.AddSeconds(static_cast<double>(config.duration) + config.cooldown);
+    const float u1 = GlobalRandom::Range(0.0f, 1.0f);
+    const float u2 = GlobalRandom::Range(0.0f, 1.0f);
+    const float start = config.spawnOffsetTop + u1 * (1 - (config.spawnOffsetTop + config.spawnOffsetBottom));
+    startY = start;
+    endY = start - config.endPointOffset + 2 * u2 * config.endPointOffset;
+    caught_ = false;
+    GameData::modified = true;
+}
+
+bool FlyingRewardData::IsFlying() const {
+    if (spawnDate == DateTime::MinValue()) return false;
+    const float seconds = static_cast<float>((GameData::Now() - spawnDate).TotalSeconds());
+    return seconds >= 0 && seconds <= static_cast<float>(CommonConfig().flyingReward.duration);
+}
+
+bool FlyingRewardData::SetActive() {
+    if (!IsFlying()) return false;
+    spawnDate = DateTime::MinValue();
+    caught_ = true;
+    GameData::modified = true;
+    return true;
+}
+
+BuffType FlyingRewardData::GetBuffType() const {
+    Random random(static_cast<std::uint64_t>(std::max(rdIndex, 0)));
+    return static_cast<BuffType>(random.Next(1, 4));
 }
 
 }  // namespace thornvale

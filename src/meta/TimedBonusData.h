@@ -6,6 +6,7 @@
 // current time, used for a new profile; the latter reads the common configuration and throws
 // std::logic_error when it is not loaded.
 #include "core/DateTime.h"
+#include "town/BuffConfig.h"
 
 namespace thornvale {
 
@@ -93,6 +94,23 @@ public:
     FlyingRewardData() = default;
     // The first flight waits one flying-reward cooldown.
     explicit FlyingRewardData(DateTime now);
+
+    // Starts a flight now: draws its reward seed and its heights; the next one follows a flight and a
+    // cooldown later, taken or not.
+    void Spawn();
+    // Whether a flight is in the air now.
+    bool IsFlying() const;
+    // The tap: true when it caught a flight in the air, which then counts as over.
+    bool SetActive();
+    // The buff the flight grants; the same seed always gives the same type.
+    BuffType GetBuffType() const;
+    // Whether a tap caught a flight whose reward has not been taken. Not saved: a reward not taken before
+    // the game closes is lost rather than paid twice.
+    bool HasCaughtReward() const { return caught_; }
+    void TakeCaughtReward() { caught_ = false; }
+
+private:
+    bool caught_ = false;
 };
 
 }  // namespace thornvale

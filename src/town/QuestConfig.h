@@ -30,20 +30,21 @@ public:
     int GetSortingOrder(int level) const { return AtLevelOr(sortingOrders, level, 0); }
     ResourceData GetRewards(int level) const { return AtLevelOr(rewards, level, ResourceData{}); }
 
-    // The unit name of a hire quest's key: the part before the first "_".
+    // A hire quest's key is unit name + "_" + level. Unit names may hold "_" themselves, so the key is
+    // split at its last "_".
     static std::string GetUnitName(std::string_view name) {
-        return std::string(name.substr(0, name.find('_')));
+        const auto last = name.rfind('_');
+        return std::string(last == std::string_view::npos ? name : name.substr(0, last));
     }
 
-    // The level of a hire quest's key: its second "_"-separated part; 0 when that is not a number.
+    // The level of a hire quest's key; 0 when the part after the last "_" is not a number.
     static int GetUnitLevel(std::string_view name) {
-        const auto first = name.find('_');
-        if (first == std::string_view::npos) return 0;
-        const std::string_view rest = name.substr(first + 1);
-        const std::string_view part = rest.substr(0, rest.find('_'));
+        const auto last = name.rfind('_');
+        if (last == std::string_view::npos) return 0;
+        const std::string_view part = name.substr(last + 1);
         int level = 0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), level);
-        if (error != std::errc{} || end != part.data() + part.size()) return 0;
+        if (part.empty() || error != std::errc{} || end != part.data() + part.size()) return 0;
         return level;
     }
 

@@ -250,10 +250,4 @@ int TownData::GetBonusHPRegenPercent(int townId) const {
     return ResearchBonus(*this, townId, "hpRegen", &TownCommonConfig::regenBonusFromResearch);
 }
 
-// ---- quest progress: the quest book counts these events once it arrives ----
-
-void TownData::CheckUnlockBuildingQuest(const std::string& /*name*/) {}
-void TownData::CheckUpgradeBuildingQuest(const std::string& /*item*/) {}
-void TownData::CheckHireUnitQuest(const UnitData& /*unit*/) {}
-
 }  // namespace thornvale

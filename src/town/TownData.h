@@ -3,6 +3,7 @@
 // area, buff and quest record of its side, its stock of resources and its relations with enemy towns.
 // Lists indexed by enemy town (foeLevels, offerElixirRates) use entry townId - 1.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,10 +147,26 @@ class TownData : public BaseData {
     std::shared_ptr<FightingAreaData> AddFightingArea(Vector3 position, Vector3 dir);
     void RemoveFightingArea(const std::shared_ptr<FightingAreaData>& area);
 
-    // Quest progress hooks; the quest book arrives later.
+    // Quests. Each quest key counts one kind of event; an event counts only for a quest of its own kind,
+    // so a building and an item of the same name never count for each other.
+    std::shared_ptr<QuestData> GetQuestByName(const std::string& name) const;
+    std::shared_ptr<QuestData> AddQuest(const std::string& name);
+    std::shared_ptr<QuestData> GetOrAddQuest(const std::string& name);
+    void UpdateQuestProgress(const std::string& name);
     void CheckUnlockBuildingQuest(const std::string& name);
     void CheckUpgradeBuildingQuest(const std::string& item);
     void CheckHireUnitQuest(const UnitData& unit);
+    // Records whose current stage can be claimed: the quest button's badge.
+    int CountFinishedQuests() const;
+    // Pays the current stage's reward and moves to the next stage, once per finished stage.
+    void ClaimQuest(const std::string& name);
+    // The quest list: every configured quest not yet done (with a fresh, unstored record where the town
+    // has none), claimable ones first, then by sorting order.
+    std::vector<std::shared_ptr<QuestData>> GetQuestList() const;
+    // The value at a "/"-separated path in the town's saved form: field names, list indexes, and "Count"
+    // for a list's size ("units/Count", "buildings/0/id"). A path that leads nowhere answers nothing and
+    // is logged once.
+    std::optional<Json> GetValueByField(const std::string& fieldPath) const;
 
     template <class Io>
     void Fields(Io& io) {

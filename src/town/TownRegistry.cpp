@@ -11,8 +11,10 @@ namespace thornvale {
 
 namespace {
 
-// Random events react to new buildings and unit levels once they arrive.
-void CheckRandomEventsActive() {}
+// A new building, hire, unit level or item level may meet a random event's condition.
+void CheckRandomEventsActive() {
+    if (GameData::Instance && GameData::Instance->eventData) GameData::Instance->eventData->CheckActive();
+}
 
 bool HasCombatConfig(const UnitData& unit) {
     const auto config = ConfigsManager::GetUnitConfig(unit.name);

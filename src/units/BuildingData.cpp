@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/ConfigsManager.h"
+#include "core/GameData.h"
 #include "core/MapData.h"
 #include "core/Numeric.h"
 #include "platform/Random.h"
@@ -456,6 +457,7 @@ void BuildingData::UpgradeItem(const std::string& item) {
         if (name == "Home") town->ResearchItem(item);
         town->CheckUpgradeBuildingQuest(item);
     }
+    if (GameData::Instance && GameData::Instance->eventData) GameData::Instance->eventData->CheckActive();
     OnItemUpgraded.Raise(item);
     MapData::modified = true;
 }

@@ -282,7 +282,11 @@ TEST(ConfigLookUpsTest, PerLevelListsAndHireQuestKeys) {
 
     EXPECT_EQ(QuestConfig::GetUnitName("Warrior_2"), "Warrior");
     EXPECT_EQ(QuestConfig::GetUnitLevel("Warrior_2"), 2);
-    EXPECT_EQ(QuestConfig::GetUnitLevel("Warrior_12_x"), 12);
+    // Unit names may hold "_": the level is the part after the last one.
+    EXPECT_EQ(QuestConfig::GetUnitName("Iron_Golem_12"), "Iron_Golem");
+    EXPECT_EQ(QuestConfig::GetUnitLevel("Iron_Golem_12"), 12);
+    EXPECT_EQ(QuestConfig::GetUnitLevel("Warrior_12_x"), 0);
+    EXPECT_EQ(QuestConfig::GetUnitLevel("Warrior_"), 0);
     EXPECT_EQ(QuestConfig::GetUnitName("Warrior"), "Warrior");
     EXPECT_EQ(QuestConfig::GetUnitLevel("Warrior"), 0);
     EXPECT_EQ(QuestConfig::GetUnitLevel("Warrior_two"), 0);
