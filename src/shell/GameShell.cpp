@@ -46,9 +46,18 @@ void GameShell::Frame() {
     if (!map) return;
     try {
         OfferOfflineReward(map->ProcessFactoryData(GameData::Now(), false));
+        UpdateEvents();
     } catch (const std::exception& e) {
         DebugLog::LogError(std::string("a timed action failed this frame: ") + e.what());
     }
+}
+
+void GameShell::UpdateEvents() {
+    const auto& profile = GameData::Instance;
+    if (!profile || !profile->eventData || (popups_.anyPopupOpen && popups_.anyPopupOpen())) return;
+    EventData& events = *profile->eventData;
+    if (const int issue = events.GetActivedIssue(); issue >= 0 && popups_.eventActive) popups_.eventActive(issue);
+    if (const int issue = events.CheckResults(); issue >= 0 && popups_.eventResult) popups_.eventResult(issue);
 }
 
 void GameShell::FinishLoad() {

@@ -36,6 +36,12 @@ struct ShellPopups {
     std::function<void(int level)> levelUpReward;
     std::function<void()> dailyReward;
     std::function<void(ElixirOfferData& offer)> elixirOffer;
+    // A random event offered (its issue index) and a chosen event's result ready to show. The answer
+    // calls EventData::ChooseOption and EventData::ApplyResult.
+    std::function<void(int issue)> eventActive;
+    std::function<void(int issue)> eventResult;
+    // Whether some popup is open now; event popups wait for none. Unset: none ever stays open.
+    std::function<bool()> anyPopupOpen;
 };
 
 class GameShell {
@@ -59,6 +65,8 @@ public:
     void LevelUpPopupClosed() { levelUpPopupOpen_ = false; }
     void CheckLevelUpReward();
     void CheckDailyRewards();
+    // After the tick: opens the first offered event, then the first result ready to show.
+    void UpdateEvents();
 
 private:
     void FinishLoad();

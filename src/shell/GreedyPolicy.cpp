@@ -4,6 +4,7 @@
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
+#include "meta/EventConfig.h"
 #include "town/TownData.h"
 
 namespace thornvale {
@@ -66,6 +67,57 @@ std::string Hire(TownData& town) {
 }
 
 }  // namespace
+
+std::vector<std::string> GreedyPolicy::CollectBonuses(SimCounters& counters) {
+    std::vector<std::string> moves;
+    const auto town = TownData::Current();
+    const auto& profile = GameData::Instance;
+    if (!town || !profile) return moves;
+    for (const auto& quest : town->GetQuestList()) {
+        while (quest->IsFinished()) {
+            const int level = quest->level;
+            town->ClaimQuest(quest->name);
+            if (quest->level == level) break;
+            ++counters.questsClaimed;
+            moves.push_back("quest " + quest->name + " stage " + std::to_string(level + 1) + " claimed");
+        }
+    }
+    if (profile->IsDailyRewardClaimable()) {
+        const int day = profile->dailyReward->day;
+        profile->ReceiveDailyReward();
+        ++counters.dailyClaimed;
+        moves.push_back("daily reward " + std::to_string(day + 1) + " taken");
+    }
+    if (profile->luckySpin) {
+        profile->luckySpin->UpdateTurn();
+        while (profile->luckySpin->turn > 0) {
+            const int points = profile->StartLuckySpin();
+            ++counters.spins;
+            moves.push_back("spin: " + std::to_string(points) + " points");
+        }
+    }
+    if (profile->flyingReward && profile->flyingReward->SetActive()) {
+        profile->ReceiveFlyingReward(false);
+        ++counters.flyingClaimed;
+        moves.push_back("flying reward caught: buff " + std::to_string(static_cast<int>(profile->flyingReward->GetBuffType())));
+    }
+    for (auto& medal : profile->medals)
+        if (medal.quantity > 0 && medal.Active()) moves.push_back("medal " + medal.name + " activated");
+    return moves;
+}
+
+int GreedyPolicy::ChooseEventOption(const EventConfig& event) {
+    int best = -1;
+    std::int64_t bestValue = 0;  // closing is worth nothing
+    for (std::size_t k = 0; k < event.options.size() && k < event.results.size(); ++k) {
+        const std::int64_t value = Total(event.results[k].rewards);
+        if (value > bestValue) {
+            best = static_cast<int>(k);
+            bestValue = value;
+        }
+    }
+    return best;
+}
 
 std::string GreedyPolicy::Act() {
     const auto town = TownData::Current();

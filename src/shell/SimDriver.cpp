@@ -45,12 +45,53 @@ ShellPopups SimDriver::Popups() {
         if (MapData::current) MapData::current->ReceiveLevelUpReward(false);
         Note(playedSeconds_, "level " + std::to_string(level) + " reward taken");
     };
-    popups.dailyReward = [this] { Note(playedSeconds_, "daily reward offered (no daily rewards yet)"); };
+    popups.dailyReward = [this] {
+        const auto& profile = GameData::Instance;
+        if (!TakesBonuses() || !profile || !profile->IsDailyRewardClaimable()) {
+            Note(playedSeconds_, "daily reward offered, left");
+            return;
+        }
+        const int day = profile->dailyReward->day;
+        profile->ReceiveDailyReward();
+        ++counters_.dailyClaimed;
+        Note(playedSeconds_, "daily reward " + std::to_string(day + 1) + " taken");
+    };
+    popups.eventActive = [this](int issue) {
+        const auto& profile = GameData::Instance;
+        const auto event = MapData::current ? ConfigsManager::GetEventConfig(MapData::current->name, issue) : nullptr;
+        if (!profile || !event) return;
+        ++counters_.eventsOffered;
+        const int option = TakesBonuses() ? GreedyPolicy::ChooseEventOption(*event) : -1;
+        profile->eventData->ChooseOption(issue, option);
+        if (option >= 0) ++counters_.eventsChosen;
+        Note(playedSeconds_, "event " + std::to_string(issue) + " \"" + event->text + "\": " +
+                                 (option >= 0 ? "chose \"" + event->options[static_cast<std::size_t>(option)].text + "\""
+                                              : std::string("closed")));
+    };
+    popups.eventResult = [this](int issue) {
+        const auto& profile = GameData::Instance;
+        if (!profile) return;
+        const auto town = TownData::Current();
+        const ResourceData before = town ? town->resources : ResourceData{};
+        if (!profile->eventData->ApplyResult(issue)) return;
+        ResourceData change = town ? town->resources : ResourceData{};
+        change.Add(-before);
+        Note(playedSeconds_, "event " + std::to_string(issue) + " result: food " + std::to_string(change.food) +
+                                 ", gold " + std::to_string(change.gold) + ", elixir " + std::to_string(change.elixir) +
+                                 ", cargo " + std::to_string(change.cargo));
+    };
     popups.elixirOffer = [this](ElixirOfferData& offer) {
         if (options_.greedy) offer.Accept();
         Note(playedSeconds_, std::string("elixir offer ") + (options_.greedy ? "accepted" : "declined"));
     };
     return popups;
+}
+
+void SimDriver::FlyRewards() {
+    const auto& profile = GameData::Instance;
+    if (!profile || !profile->flyingReward) return;
+    FlyingRewardData& flight = *profile->flyingReward;
+    if (flight.nextSpawnDate < GameData::Now()) flight.Spawn();
 }
 
 void SimDriver::Run(ManualClock& clock) {
@@ -63,7 +104,7 @@ void SimDriver::Run(ManualClock& clock) {
     }
 
     SimReport report(UnitKinds());
-    if (options_.csv) *options_.csv << report.Header() << "\n" << report.Row(0) << "\n";
+    if (options_.csv) *options_.csv << report.Header() << "\n" << report.Row(0, counters_) << "\n";
     const auto totalFrames = static_cast<std::int64_t>(std::llround(options_.seconds * std::max(options_.fps, 1)));
     const std::int64_t awayFrame = options_.awayHours ? totalFrames / 2 : -1;
     std::size_t nextOperation = 0;
@@ -86,13 +127,16 @@ void SimDriver::Run(ManualClock& clock) {
         if (options_.greedy && playedSeconds_ >= nextGreedy) {
             nextGreedy += kGreedyIntervalSeconds;
             if (const auto move = GreedyPolicy::Act(); !move.empty()) Note(playedSeconds_, move);
+            if (TakesBonuses())
+                for (const auto& taken : GreedyPolicy::CollectBonuses(counters_)) Note(playedSeconds_, taken);
         }
+        FlyRewards();
         shell.Frame();
         shell.CheckLevelUpReward();
         shell.LevelUpPopupClosed();
         shell.AfterFrame();
         if (playedSeconds_ + 1e-9 >= nextRow) {
-            if (options_.csv) *options_.csv << report.Row(nextRow / 60) << "\n";
+            if (options_.csv) *options_.csv << report.Row(nextRow / 60, counters_) << "\n";
             nextRow += 60;
         }
         if (options_.progress && f % 1000 == 0) options_.progress(static_cast<double>(f) / totalFrames);

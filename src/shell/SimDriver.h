@@ -9,6 +9,7 @@
 #include "core/DateTime.h"
 #include "platform/Clock.h"
 #include "shell/GameShell.h"
+#include "shell/SimReport.h"
 #include "shell/SimScript.h"
 
 namespace thornvale {
@@ -20,6 +21,7 @@ struct SimOptions {
     std::optional<double> awayHours;  // halfway through, the player closes the game for this long
     std::vector<ScriptOperation> script;
     bool greedy = false;
+    bool bonuses = true;  // the greedy player also takes quests, events, gifts, spins and flying rewards
     std::ostream* csv = nullptr;                   // one row per game minute
     std::function<void(double fraction)> progress;  // called now and then while the run goes on
 };
@@ -33,15 +35,20 @@ public:
     void Run(ManualClock& clock);
     // What happened, for the summary: one line per popup answered and move made.
     const std::vector<std::string>& Journal() const { return journal_; }
+    const SimCounters& Counters() const { return counters_; }
 
 private:
     ShellPopups Popups();
     void Note(double gameSeconds, const std::string& what);
+    bool TakesBonuses() const { return options_.greedy && options_.bonuses; }
+    // The flying object's part, played for the view: a flight starts whenever one is due.
+    void FlyRewards();
 
     MapSceneHost& scenes_;
     SimOptions options_;
     std::vector<std::string> journal_;
     double playedSeconds_ = 0;
+    SimCounters counters_;
 };
 
 }  // namespace thornvale

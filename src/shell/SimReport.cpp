@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "town/TownData.h"
@@ -61,10 +62,11 @@ std::string SimReport::Header() const {
     std::string h = "minute,day,phase,level,money,food,gold,elixir,cargo,buildings,units";
     for (const auto& g : kGroups) h += ",units_" + g;
     for (const auto& k : unitKinds_) h += ",kind_" + k;
+    h += ",coins,quests_claimed,events_offered,events_chosen,daily_claimed,spins,flying_claimed,customers,market_stock";
     return h;
 }
 
-std::string SimReport::Row(double minute) const {
+std::string SimReport::Row(double minute, const SimCounters& counters) const {
     const auto& map = MapData::current;
     const auto town = TownData::Current();
     if (!map || !town) return Number(minute);
@@ -87,6 +89,11 @@ std::string SimReport::Row(double minute) const {
         << ',' << units;
     for (const auto& g : kGroups) row << ',' << groups[g];
     for (const auto& k : unitKinds_) row << ',' << kinds[k];
+    const auto market = town->GetBuildingMarket();
+    row << ',' << (GameData::Instance ? GameData::Instance->coin : 0) << ',' << counters.questsClaimed << ','
+        << counters.eventsOffered << ',' << counters.eventsChosen << ',' << counters.dailyClaimed << ','
+        << counters.spins << ',' << counters.flyingClaimed << ',' << kinds["Customer"] << ','
+        << (market ? market->resources.cargo : 0);
     return row.str();
 }
 
@@ -112,6 +119,31 @@ void SimReport::WriteSummary(std::ostream& out) const {
     for (const auto& u : town->units)
         if (u && !u->removed) ++kinds[u->name];
     for (const auto& [kind, count] : kinds) out << ' ' << kind << " x" << count;
+    out << "\n";
+
+    out << "quests:";
+    for (const auto& quest : town->quests)
+        if (quest) out << ' ' << quest->name << " (" << quest->level << " claimed, " << quest->progress << " counted)";
+    out << "\n";
+    const auto& profile = GameData::Instance;
+    if (!profile) return;
+    if (profile->eventData) {
+        out << "events offered:";
+        for (const int issue : profile->eventData->activedIssues) {
+            const auto it = ConfigsManager::events.find(map->name);
+            const bool known = it != ConfigsManager::events.end() && issue >= 0 &&
+                               static_cast<std::size_t>(issue) < it->second.size() && it->second[issue];
+            out << "\n  " << issue << ": " << (known ? it->second[static_cast<std::size_t>(issue)]->text : "?");
+        }
+        out << "\n";
+    }
+    if (profile->dailyReward) out << "daily rewards taken: " << profile->dailyReward->day << "\n";
+    if (profile->luckySpin) out << "spin turns held: " << profile->luckySpin->turn << "\n";
+    out << "buffs:";
+    for (const auto& buff : town->buffs)
+        if (buff) out << ' ' << static_cast<int>(buff->type) << (buff->IsActived() ? "(running)" : "(over)");
+    out << "\nmedals:";
+    for (const auto& medal : profile->medals) out << ' ' << medal.name << " x" << medal.quantity;
     out << "\n";
 }
 

@@ -6,16 +6,27 @@
 
 namespace thornvale {
 
+// What the headless player did with the bonuses, counted by the driver.
+struct SimCounters {
+    int questsClaimed = 0;
+    int eventsOffered = 0;
+    int eventsChosen = 0;
+    int dailyClaimed = 0;
+    int spins = 0;
+    int flyingClaimed = 0;
+};
+
 class SimReport {
 public:
     // The columns: time, day and phase, level, money, the four resources, buildings, units by status
-    // group and units by kind (one column per unit kind the map knows).
+    // group and units by kind (one column per unit kind the map knows), then coins, the bonus counters,
+    // the customers in town and the market's stock of cargo.
     explicit SimReport(std::vector<std::string> unitKinds) : unitKinds_(std::move(unitKinds)) {}
 
     std::string Header() const;
     // The current map's state as one row; `minute` is game time since the start of the run.
-    std::string Row(double minute) const;
-    // A short human-readable summary of the current map.
+    std::string Row(double minute, const SimCounters& counters = {}) const;
+    // A short human-readable summary of the current map, its quests, events and bonuses.
     void WriteSummary(std::ostream& out) const;
 
 private:
