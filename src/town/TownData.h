@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "combat/FightingAreaData.h"
@@ -32,7 +33,8 @@ class TownData : public BaseData {
     int day = 0;             // the day clock adds 1 to the first town's counter at every dawn
     ResourceData resources;  // the stock; amounts may go negative (a deficit)
     int rdSeed = 0;          // seed of the hidden-treasure draw, so shown and granted amounts agree
-    // Every unit of the map that belongs to or visits this town, enemies included.
+    // Every unit of the map that belongs to or visits this town, enemies included, in increasing id order:
+    // AddUnit appends a fresh id, removal keeps the order and reading a document restores it.
     std::vector<std::shared_ptr<UnitData>> units;
     std::vector<std::shared_ptr<BuildingData>> buildings;  // at most one per building slot
     std::vector<std::shared_ptr<FightingAreaData>> fightingAreas;
@@ -176,6 +178,7 @@ class TownData : public BaseData {
         io("resources", resources);
         io("rdSeed", rdSeed);
         io("units", units);
+        if constexpr (std::is_same_v<Io, JsonReader>) KeepUnitsInIdOrder();
         io("buildings", buildings);
         io("fightingAreas", fightingAreas);
         io("foeLevels", foeLevels);
@@ -190,6 +193,10 @@ class TownData : public BaseData {
     }
 
   private:
+    // Sorts a list read from a document by id, nulls first; AddUnit lifts a stale generateUnitId.
+    void KeepUnitsInIdOrder();
+    static int UnitOrderId(const std::shared_ptr<UnitData>& unit);
+
     // Most town rules read the first town of the map; a town outside a loaded map stands for itself.
     const TownData& CurrentOr() const;
 

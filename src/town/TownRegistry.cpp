@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "core/ConfigsManager.h"
@@ -157,6 +158,8 @@ std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int buildin
     const auto home = GetBuildingBySlot(building);
     if (!home)
         throw std::logic_error("no building in slot " + std::to_string(building) + " to add a unit to");
+    // A fresh id above every listed one keeps the list in id order when appended.
+    if (!units.empty() && units.back() && units.back()->id >= generateUnitId) generateUnitId = units.back()->id + 1;
     const int id = generateUnitId++;
     auto unit = std::make_shared<UnitData>(id, name, home->townId, level);
     unit->startTime = MapTimeNow();
@@ -245,9 +248,20 @@ int TownData::CountBuilding(const std::string& name, int townId) const {
 }
 
 std::shared_ptr<UnitData> TownData::GetUnitById(int farmerId) const {
-    for (const auto& unit : units)
-        if (unit && unit->id == farmerId) return unit;
-    return nullptr;
+    // The list is kept in id order (see KeepUnitsInIdOrder), so the first match is found by halving.
+    const auto it = std::lower_bound(units.begin(), units.end(), farmerId,
+                                     [](const auto& unit, int id) { return UnitOrderId(unit) < id; });
+    return it != units.end() && *it && (*it)->id == farmerId ? *it : nullptr;
+}
+
+int TownData::UnitOrderId(const std::shared_ptr<UnitData>& unit) {
+    return unit ? unit->id : std::numeric_limits<int>::min();
+}
+
+void TownData::KeepUnitsInIdOrder() {
+    const auto byId = [](const auto& a, const auto& b) { return UnitOrderId(a) < UnitOrderId(b); };
+    // A document the game wrote is already in order; a stable sort keeps the first of equal ids first.
+    if (!std::is_sorted(units.begin(), units.end(), byId)) std::stable_sort(units.begin(), units.end(), byId);
 }
 
 std::shared_ptr<UnitData> TownData::GetUnitByName(const std::string& name) const {

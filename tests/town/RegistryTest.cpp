@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/TownFixture.h"
 
 namespace thornvale {
@@ -148,6 +151,44 @@ TEST_F(Registry, LookUpsAndCounts) {
     EXPECT_EQ(town->GetListCombatantUnits(1).size(), 1u);
     EXPECT_EQ(town->GetListStaffUnits(0).size(), 3u);
     EXPECT_FALSE(town->GetUnitById(0));
+}
+
+// The id look-up halves the list, so the list must stay in id order through every change.
+TEST_F(Registry, UnitIdLookUpStaysRightThroughAddsRemovalsAndReads) {
+    Build(kFarm);
+    std::vector<std::shared_ptr<UnitData>> added;
+    for (int i = 0; i < 6; ++i) added.push_back(town->AddUnit("Worker", kFarm, 0, {}, i % 2 == 0));
+    town->RemoveUnit(added[2]);
+    town->RemoveUnit(added[0]);
+    for (const auto& unit : added)
+        EXPECT_EQ(town->GetUnitById(unit->id), unit->removed ? nullptr : unit) << "unit " << unit->id;
+
+    // A document whose list is out of order (or holds a null) reads back in id order; the first of two
+    // equal ids stays the one found, as a scan of the stored list would find it.
+    auto stored = nlohmann::ordered_json::parse(ToJsonText(*town));
+    auto& list = stored["units"];
+    std::reverse(list.begin(), list.end());
+    list.push_back(nullptr);
+    auto twin = list[1];
+    twin["name"] = "Twin";
+    list.insert(list.begin(), twin);
+    TownData read = FromJsonText<TownData>(stored.dump(), "town");
+    ASSERT_EQ(read.units.size(), town->units.size() + 2);
+    EXPECT_FALSE(read.units.front()) << "nulls go first";
+    for (std::size_t i = 2; i < read.units.size(); ++i) EXPECT_LT(read.units[i - 1]->id, read.units[i]->id + 1);
+    for (const auto& unit : town->units) {
+        const auto found = read.GetUnitById(unit->id);
+        ASSERT_TRUE(found) << "unit " << unit->id;
+        EXPECT_EQ(found->id, unit->id);
+    }
+    EXPECT_EQ(read.GetUnitById(twin["id"].get<int>())->name, "Twin");
+
+    // A stale id counter never hands out an id that is listed already.
+    read.generateUnitId = 1;
+    const int highest = read.units.back()->id;
+    EXPECT_GT(read.AddUnit("Worker", kFarm, 0, {}, false)->id, highest);
+    EXPECT_TRUE(std::is_sorted(read.units.begin() + 1, read.units.end(),
+                               [](const auto& a, const auto& b) { return a->id < b->id; }));
 }
 
 }  // namespace

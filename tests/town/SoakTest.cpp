@@ -99,6 +99,16 @@ class Soak : public SoakTown {
             }
         }
         const auto isLive = [&](int id) { return live.contains(id); };
+        // The id look-up answers what a scan of the list in order would, for every id handed out.
+        for (int id = 0; id <= town->generateUnitId; ++id) {
+            std::shared_ptr<UnitData> scanned;
+            for (const auto& unit : town->units)
+                if (unit && unit->id == id) {
+                    scanned = unit;
+                    break;
+                }
+            if (town->GetUnitById(id) != scanned) say("the id look-up misses unit " + std::to_string(id));
+        }
 
         std::set<int> seen;
         const auto checkList = [&](const BuildingData& b, const char* list, const std::vector<int>& ids) {
