@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace thornvale {
+namespace {
+
+constexpr Vector2 Scaled(Vector2 v, Vector2 s) { return {v.x * s.x, v.y * s.y}; }
+
+}  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
@@ -88,21 +93,21 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(node);
 }
 
-Vec2 Node::WorldScale() const {
-    Vec2 scale = localScale;
-    for (const Node* n = parent_; n; n = n->parent_) scale = scale * n->localScale;
+Vector2 Node::WorldScale() const {
+    Vector2 scale = localScale;
+    for (const Node* n = parent_; n; n = n->parent_) scale = Scaled(scale, n->localScale);
     return scale;
 }
 
-Vec2 Node::LocalToWorld(Vec2 local) const {
-    Vec2 p = local;
-    for (const Node* n = this; n; n = n->parent_) p = n->localPosition + p * n->localScale;
+Vector2 Node::LocalToWorld(Vector2 local) const {
+    Vector2 p = local;
+    for (const Node* n = this; n; n = n->parent_) p = n->localPosition + Scaled(p, n->localScale);
     return p;
 }
 
-Vec2 Node::WorldToLocal(Vec2 world) const {
-    const Vec2 origin = LocalToWorld({});
-    const Vec2 scale = WorldScale();
+Vector2 Node::WorldToLocal(Vector2 world) const {
+    const Vector2 origin = LocalToWorld({});
+    const Vector2 scale = WorldScale();
     return {scale.x != 0 ? (world.x - origin.x) / scale.x : 0,
             scale.y != 0 ? (world.y - origin.y) / scale.y : 0};
 }
@@ -140,7 +145,7 @@ void Node::SyncEnabled(bool parentEnabled) {
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->SyncEnabled(enabled_);
 }
 
-bool Node::HitTest(Vec2) const {
+bool Node::HitTest(Vector2) const {
     return false;
 }
 

@@ -86,17 +86,17 @@ class Node {
     }
 
     // --- Transform and alpha ---
-    Vec2 localPosition;
-    Vec2 localScale{1, 1};
+    Vector2 localPosition;
+    Vector2 localScale{1, 1};
     // Nearness to the viewer: more negative is nearer. Drawing order follows panel depths; this is
     // kept for the stacking of popups and for views that place themselves over the world.
     float z = 0;
     float alpha = 1;
 
-    Vec2 WorldPosition() const { return LocalToWorld({}); }
-    Vec2 WorldScale() const;
-    Vec2 LocalToWorld(Vec2 local) const;
-    Vec2 WorldToLocal(Vec2 world) const;
+    Vector2 WorldPosition() const { return LocalToWorld({}); }
+    Vector2 WorldScale() const;
+    Vector2 LocalToWorld(Vector2 local) const;
+    Vector2 WorldToLocal(Vector2 world) const;
     // This node's alpha times every ancestor's.
     float WorldAlpha() const;
 
@@ -142,7 +142,7 @@ class Node {
     // Whether this node takes pointer events at all (it has a tap area).
     bool interactive = false;
     // The tap area in local units; by default the node's own rectangle (see Widget).
-    virtual bool HitTest(Vec2 local) const;
+    virtual bool HitTest(Vector2 local) const;
     // Pointer events; a handler that takes the event answers true. Drags go to the nearest node
     // (this one or an ancestor) that takes them.
     virtual bool OnPointerDown(const PointerEvent&) { return false; }

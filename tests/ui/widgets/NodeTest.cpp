@@ -47,9 +47,9 @@ TEST(Node, TransformAndAlphaComposeDownTheTree) {
     Node& b = a.Add("B");
     b.localPosition = {10, -5};
     b.alpha = 0.5f;
-    EXPECT_EQ(b.WorldPosition(), (Vec2{120, 40}));
-    EXPECT_EQ(b.LocalToWorld({1, 1}), (Vec2{122, 42}));
-    EXPECT_EQ(b.WorldToLocal({122, 42}), (Vec2{1, 1}));
+    EXPECT_EQ(b.WorldPosition(), (Vector2{120, 40}));
+    EXPECT_EQ(b.LocalToWorld({1, 1}), (Vector2{122, 42}));
+    EXPECT_EQ(b.WorldToLocal({122, 42}), (Vector2{1, 1}));
     EXPECT_FLOAT_EQ(b.WorldAlpha(), 0.25f);
 }
 
