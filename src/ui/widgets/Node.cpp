@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "ui/widgets/EventListener.h"
+
 namespace thornvale {
 namespace {
 
-constexpr Vector2 Scaled(Vector2 v, Vector2 s) { return {v.x * s.x, v.y * s.y}; }
+constexpr Vector2 Scaled(Vector2 v, Vector2 s) {
+    return {v.x * s.x, v.y * s.y};
+}
 
 }  // namespace
 
@@ -18,8 +22,6 @@ std::string Node::Path() const {
 }
 
 Node& Node::AddChild(std::unique_ptr<Node> child) {
-    // A root counts as enabled once it has children: it is the top of a shown tree.
-    if (!parent_) SyncEnabled(true);
     Node& ref = *child;
     ref.parent_ = this;
     children_.push_back(std::move(child));
@@ -149,8 +151,12 @@ bool Node::HitTest(Vector2) const {
     return false;
 }
 
-void Node::UpdateTree(float dt) {
+void Node::ShowAsRoot() {
     if (!parent_) SyncEnabled(true);
+}
+
+void Node::UpdateTree(float dt) {
+    ShowAsRoot();
     StepTree(dt);
     Sweep();
 }
@@ -169,7 +175,7 @@ void Node::StepTree(float dt) {
 }
 
 void Node::UpdateTweens(float dt, float unscaledDt) {
-    if (!parent_) SyncEnabled(true);
+    ShowAsRoot();
     if (!enabled_) return;
     for (std::size_t i = 0; i < tweens_.size() && enabled_; ++i) tweens_[i]->Update(dt, unscaledDt);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateTweens(dt, unscaledDt);
@@ -181,6 +187,16 @@ void Node::Sweep() {
         if (child->destroyPending_) doomed.push_back(std::move(child));
     std::erase_if(children_, [](const auto& c) { return !c; });
     for (const auto& child : children_) child->Sweep();
+}
+
+}  // namespace thornvale
+
+namespace thornvale {
+
+EventListener& Node::Listener() {
+    if (!listener_) listener_ = std::make_unique<EventListener>();
+    interactive = true;
+    return *listener_;
 }
 
 }  // namespace thornvale

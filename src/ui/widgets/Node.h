@@ -13,14 +13,21 @@
 #include <type_traits>
 #include <vector>
 
-#include "ui/widgets/Geometry.h"
+#include "core/Vector2.h"
 #include "ui/widgets/Scheduler.h"
 #include "ui/widgets/Tween.h"
 
 namespace thornvale {
 
 class Canvas;
-struct PointerEvent;
+class EventListener;
+
+// A pointer event as the toolkit routes it, in window pixels.
+struct PointerEvent {
+    Vector2 position;
+    Vector2 delta;    // for drags: the move since the last event
+    float wheel = 0;  // for scrolls: notches, positive away from the player
+};
 
 class Node {
   public:
@@ -106,6 +113,10 @@ class Node {
     // Active itself and every ancestor active.
     bool ActiveInHierarchy() const;
 
+    // Makes this parentless node the top of a shown tree: it and its active descendants are enabled
+    // (their OnEnable runs). A tree being built off-screen stays disabled until it is added to one.
+    void ShowAsRoot();
+
     // --- Frame steps ---
     Scheduler& Tasks() { return tasks_; }
     const std::vector<std::unique_ptr<Tween>>& Tweens() const { return tweens_; }
@@ -138,7 +149,7 @@ class Node {
 
     // --- Drawing and pointer ---
     // Draws this node alone (not its children); the draw pass calls it in depth order.
-    virtual void Draw(Canvas&, const struct DrawContext&) {}
+    virtual void Draw(Canvas&) {}
     // Whether this node takes pointer events at all (it has a tap area).
     bool interactive = false;
     // The tap area in local units; by default the node's own rectangle (see Widget).
@@ -150,8 +161,12 @@ class Node {
     virtual bool OnClick(const PointerEvent&) { return false; }
     virtual bool OnDrag(const PointerEvent&) { return false; }
     virtual bool OnScroll(const PointerEvent&) { return false; }
+    virtual void OnDragEnd(const PointerEvent&) {}
     // Hover changes, for the hover look of buttons.
     virtual void OnHover(bool) {}
+    // Callbacks that any node can carry; null until Listener() makes one (which makes it interactive).
+    EventListener* GetListener() const { return listener_.get(); }
+    EventListener& Listener();
 
   protected:
     // Run when the node becomes active in the hierarchy (also when added under an active parent)
@@ -184,6 +199,7 @@ class Node {
     bool destroyPending_ = false;
     Scheduler tasks_;
     std::vector<std::unique_ptr<Tween>> tweens_;
+    std::unique_ptr<EventListener> listener_;
 };
 
 }  // namespace thornvale

@@ -56,6 +56,7 @@ TEST(Node, TransformAndAlphaComposeDownTheTree) {
 TEST(Node, HooksFollowActivityInTheHierarchy) {
     std::vector<std::string> log;
     Node root("Root");
+    root.ShowAsRoot();
     auto& parent = root.Add<Probe>("P", log);
     auto& child = parent.Add<Probe>("C", log);
     EXPECT_EQ(log, (std::vector<std::string>{"enable P", "enable C"}));
@@ -95,6 +96,7 @@ TEST(Node, SchedulerRunsOnlyWhileActiveAndStopsOnDisable) {
 TEST(Node, DestroyIsDeferredToTheEndOfTheUpdate) {
     std::vector<std::string> log;
     Node root("Root");
+    root.ShowAsRoot();
     auto& a = root.Add<Probe>("A", log);
     root.Add<Probe>("B", log);
     a.Tasks().After(0, [&] { a.Destroy(); });
@@ -107,6 +109,7 @@ TEST(Node, DestroyIsDeferredToTheEndOfTheUpdate) {
 TEST(Node, RemoveReorderAndFindByType) {
     std::vector<std::string> log;
     Node root("Root");
+    root.ShowAsRoot();
     root.Add("X");
     auto& probe = root.Add<Probe>("P", log);
     root.Add("Y");

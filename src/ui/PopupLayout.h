@@ -1,0 +1,29 @@
+#pragma once
+// The pieces every popup's layout is made of, in the UI skin: the dimmed backdrop, the parchment
+// panel that slides in, titles, texts and buttons. Positions are about the popup's centre.
+#include <string>
+
+#include "ui/PopupBase.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/Label.h"
+#include "ui/widgets/Sprite.h"
+
+namespace thornvale {
+
+namespace layout {
+
+// The dimmed backdrop named "BlackSprite": the manager sizes it and makes a tap on it close the popup.
+Sprite& AddBlackSprite(Node& popup, Color color = Color::Hex(0x000000, 160));
+// The parchment panel named "Background", `size` about the centre.
+Sprite& AddBackground(Node& popup, Vector2 size);
+Label& AddLabel(Node& parent, std::string name, Vector2 position, Vector2 size, float fontSize,
+                HAlign align = HAlign::Center);
+// A green (or amber) button with a centred caption child "Label".
+Button& AddButton(Node& parent, std::string name, Vector2 position, Vector2 size,
+                  const std::string& captionKey, bool amber = false);
+// The round close button named "BtnClose" at the panel's top-right corner.
+Button& AddCloseButton(Node& background, Vector2 backgroundSize);
+
+}  // namespace layout
+
+}  // namespace thornvale
