@@ -20,6 +20,15 @@ void AnalyticsManager::InstallSink(std::shared_ptr<EventLogSink> sink) { Install
 
 std::shared_ptr<EventLogSink> AnalyticsManager::Sink() { return InstalledSink(); }
 
+void AnalyticsManager::ReportAppActivation(SocialService& social) {
+    static SocialService* initialised = nullptr;
+    if (initialised != &social) {
+        social.Initialise();
+        initialised = &social;
+    }
+    social.ReportActivation();
+}
+
 void AnalyticsManager::LogEvent(const std::string& eventName, EventParameters parameters) {
     const auto& map = MapData::current;
     const auto town = TownData::Current();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/EventLogSink.h"
+#include "platform/SocialService.h"
 
 namespace thornvale {
 
@@ -25,6 +26,10 @@ public:
     // Where events are delivered besides the debug log; nullptr delivers nowhere.
     static void InstallSink(std::shared_ptr<EventLogSink> sink);
     static std::shared_ptr<EventLogSink> Sink();
+
+    // At start-up and whenever the app comes back to the foreground: the social service is told of the
+    // activation, initialised first the first time.
+    static void ReportAppActivation(SocialService& social);
 };
 
 }  // namespace thornvale
