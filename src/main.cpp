@@ -45,6 +45,7 @@ const char* const kHelp =
     "      --script FILE             player operations at game times, one JSON object a line:\n"
     "                                {\"at\": 120, \"do\": \"UnlockBuilding\", \"slot\": 3}\n"
     "      --policy greedy|none      greedy plays like an attentive player (default none)\n"
+    "      --policy greedy-no-bonus  greedy, but leaves quests, events, gifts, spins and flying rewards\n"
     "      --report csv FILE         one row per game minute\n"
     "  scene check MAP    check a map's scene against the configuration\n"
     "  save export FILE   write every document of the save store into one JSON file\n"
@@ -170,8 +171,10 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
             }
         } else if (a == "--policy") {
             const std::string policy = TextArgument(args, i, a);
-            if (policy != "greedy" && policy != "none") throw UsageError("--policy: expected greedy or none");
-            options.greedy = policy == "greedy";
+            if (policy != "greedy" && policy != "greedy-no-bonus" && policy != "none")
+                throw UsageError("--policy: expected greedy, greedy-no-bonus or none");
+            options.greedy = policy != "none";
+            options.bonuses = policy == "greedy";
         } else if (a == "--report") {
             if (TextArgument(args, i, a) != "csv") throw UsageError("--report: expected csv FILE");
             csvFile = TextArgument(args, i, "--report csv");

@@ -1,6 +1,8 @@
 // The game run headless on the shipped first map: loading, coming back after time away, and repeatable runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/GameShell.h"
 #include "shell/SceneMapHost.h"
 #include "shell/SimDriver.h"
@@ -102,6 +104,39 @@ TEST_F(HeadlessGame, AScriptedRunGivesTheSameStoreForTheSameSeed) {
     const std::string first = run();
     EXPECT_EQ(run(), first);
     EXPECT_NE(first.find("factory_data_pellet"), std::string::npos);
+}
+
+TEST_F(HeadlessGame, AGreedyEveningSellsTheMarketStockAndTakesQuestsEventsAndTheDailyGift) {
+    // Three hours from 22:30, so the first daily gift (due at midnight) falls inside the run.
+    clock.Advance(DateTime::FromParts(2026, 3, 14, 22, 30) - clock.Now());
+    SimOptions options;
+    options.seconds = 3 * 3600;
+    options.fps = 5;
+    options.greedy = true;
+    SceneMapHost scenes;
+    SimDriver driver(scenes, options);
+    driver.Run(clock);
+
+    const auto profile = GameData::ParseDocument(*store->GetString("data"));
+    const auto map = MapData::ParseDocument(*store->GetString("factory_data_pellet"));
+    ASSERT_TRUE(profile && map && !map->towns.empty());
+    const auto& town = *map->towns.front();
+    EXPECT_GE(profile->dailyReward->day, 1);
+    EXPECT_FALSE(profile->eventData->activedIssues.empty());
+    EXPECT_GE(driver.Counters().eventsChosen, 1);
+    EXPECT_TRUE(std::any_of(town.quests.begin(), town.quests.end(), [](const auto& q) { return q->level > 0; }));
+
+    // Customers came and the cargo the workers brought to the market did not pile up.
+    int customers = 0;
+    for (const auto& unit : town.units) customers += unit->name == "Customer" ? 1 : 0;
+    EXPECT_GT(customers, 0);
+    std::shared_ptr<BuildingData> market;
+    for (const auto& building : town.buildings)
+        if (building->name == "Market") market = building;
+    ASSERT_TRUE(market);
+    EXPECT_LT(market->resources.cargo, 100);
+    EXPECT_GT(town.resources.gold, 0);
+    EXPECT_EQ(map->money.value, 0.0);  // no rule adds to the map's money
 }
 
 }  // namespace
