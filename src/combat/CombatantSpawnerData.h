@@ -1,6 +1,8 @@
 #pragma once
 // A neighbouring town's mind, kept by its spawner building: the counters behind its automatic spawns,
-// its answers to the player's warriors, and its occupations.
+// its answers to the player's warriors, merges of its own warriors, raids on the player's elixir mines
+// and occupations of the player's buildings.
+#include <cstdint>
 #include <memory>
 
 #include "core/BaseData.h"
@@ -10,6 +12,8 @@
 namespace thornvale {
 
 class BuildingData;
+class CombatantSpawnerConfig;
+class TownData;
 class UnitData;
 
 class CombatantSpawnerData : public BaseData {
@@ -21,17 +25,25 @@ class CombatantSpawnerData : public BaseData {
     int levelMaxCount = 0;    // how many of them were of level levelMax
     DateTime lastTimeOccupy;  // the earliest date until the first occupation
 
-    // Enters the record into the map's record list; the spawn step is installed only on the first entry.
+    // Enters the record into the map's record list; only on the first entry it also listens to the
+    // town's new units.
     void InitUpdateAction();
-    // One automatic spawn. It arrives with the spawner rules.
-    // Sending enemy units arrives with the spawner rules; until then the spawner sleeps instead of
-    // falling due on every frame.
-    void Update() { nextUpdateDate = DateTime::MaxValue(); }
+    // The automatic spawn; without a delay list for this neighbour the spawner sleeps.
+    void Update();
 
-    // The neighbour's answers to its units' life events. They arrive with the spawner rules.
-    void OnUnitIdle(UnitData& /*unit*/) {}
-    void OnUnitFinishJob(UnitData& /*unit*/) {}
-    void OnUnitFinishFight(UnitData& /*unit*/) {}
+    // Every unit added to the town: the player's warriors are answered (from the second on), the
+    // building's own ones counted, merged and put to work.
+    void OnUnitSpawned(const std::shared_ptr<UnitData>& other, bool merged);
+    void OnOwnerWarriorSpawned(UnitData& unit);
+    // The neighbour's answers to its units' life events.
+    void OnUnitIdle(UnitData& unit);
+    void OnUnitFinishJob(UnitData& unit);
+    void OnUnitFinishFight(UnitData& unit);
+    // A player's elixir mine with room and stock, drawn with a chance proportional to its distance.
+    std::shared_ptr<BuildingData> GetNearestElixirMine(const UnitData& unit) const;
+
+    // The building of buildingId in the current town, cached on first use.
+    std::shared_ptr<BuildingData> buildingData() const;
 
     template <class Io>
     void Fields(Io& io) {
@@ -45,8 +57,15 @@ class CombatantSpawnerData : public BaseData {
     }
 
   private:
-    // The building of buildingId, looked up in the current town on first use; never saved.
-    std::weak_ptr<BuildingData> buildingData_;
+    const CombatantSpawnerConfig* Config() const;
+    int Neighbour() const;  // the index into the per-neighbour lists, townId - 1
+    // The merge attempt; true when the unit went off to merge.
+    bool TryMerge(UnitData& unit);
+    void AddUnitAtBuilding(const std::string& name, int level);
+
+    mutable std::weak_ptr<BuildingData> buildingData_;
+    std::weak_ptr<TownData> listening_;
+    std::uint64_t addedToken_ = 0;
 };
 
 }  // namespace thornvale

@@ -90,6 +90,8 @@ void TownData::ApplyUnlockBuilding(const std::shared_ptr<BuildingData>& building
     if (config->combatantSpawner) {
         building->combatantSpawner = std::make_shared<CombatantSpawnerData>();
         building->combatantSpawner->buildingId = building->id;
+        // A spawner completed in the town being played starts at once; a loaded map registers its own.
+        if (Current().get() == this) building->combatantSpawner->InitUpdateAction();
     }
     building->openTime = config->openTime;
     CheckUnlockBuildingQuest(building->name);
@@ -185,6 +187,10 @@ std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int buildin
 void TownData::RemoveUnit(const std::shared_ptr<UnitData>& unit) {
     units.erase(std::remove(units.begin(), units.end(), unit), units.end());
     unit->removed = true;
+    // A unit removed without leaving (a merge) must not keep holding an occupied place.
+    for (const auto& building : buildings)
+        if (building && building->occupyUnits)
+            std::replace(building->occupyUnits->begin(), building->occupyUnits->end(), unit->id, 0);
     MapData::modified = true;
 }
 
