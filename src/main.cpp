@@ -218,7 +218,9 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
     for (std::size_t i = journal.size() - shown; i < journal.size(); ++i) std::printf("  %s\n", journal[i].c_str());
     std::vector<std::string> kinds;
     for (const auto& [name, config] : ConfigsManager::units) kinds.push_back(name);
-    SimReport(kinds).WriteSummary(std::cout);
+    SimReport summary(kinds);
+    summary.SetFightLog(&driver.Fights());
+    summary.WriteSummary(std::cout);
     return 0;
 }
 

@@ -1,11 +1,13 @@
 #include "shell/GameShell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "platform/DebugLog.h"
+#include "units/UnitConfig.h"
 #include "units/UnitContacts.h"
 
 namespace thornvale {
@@ -69,6 +71,13 @@ void GameShell::FinishLoad() {
     // Contacts between units are part of the simulation, so headless runs see the same fights as the view.
     UnitContactClock::Install();
     scenes_.SetFactoryData(*map);
+    if (const auto old = lootTown_.lock()) old->OnUnitRemoved.Remove(lootToken_);
+    if (const auto town = TownData::Current()) {
+        lootToken_ = town->OnUnitRemoved.Add([this](const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason) {
+            if (unit) OfferLoot(*unit, reason);
+        });
+        lootTown_ = town;
+    }
     map->OnElixirOffered.Add([this](float) {
         if (popups_.elixirOffer && MapData::current && MapData::current->offerElixir)
             popups_.elixirOffer(*MapData::current->offerElixir);
@@ -86,6 +95,17 @@ void GameShell::FinishLoad() {
 
 void GameShell::OfferOfflineReward(double hours) {
     if (hours > 0 && popups_.offlineReward) popups_.offlineReward(hours);
+}
+
+GameShell::~GameShell() {
+    if (const auto town = lootTown_.lock()) town->OnUnitRemoved.Remove(lootToken_);
+}
+
+void GameShell::OfferLoot(const UnitData& unit, UnitData::LeaveTownReason reason) {
+    if (unit.townId == 0 || reason != UnitData::LeaveTownReason::LostFight || unit.name == "SingerTutorial") return;
+    const auto config = unit.config();
+    if (!config || !config->resourcesWhenDefeated || !popups_.winningCombat) return;
+    popups_.winningCombat(config->resourcesWhenDefeated->GetCost(std::max(unit.level, 0)));
 }
 
 void GameShell::CheckLevelUpReward() {

@@ -2,11 +2,13 @@
 // The game shell: loads the current location's map, runs the tick once per frame, and raises the popups
 // the tick and the profile call for. The windowed game and the headless driver share this one code path;
 // each answers the popups in its own way.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "core/MapData.h"
+#include "town/TownData.h"
 
 namespace thornvale {
 
@@ -42,11 +44,16 @@ struct ShellPopups {
     std::function<void(int issue)> eventResult;
     // Whether some popup is open now; event popups wait for none. Unset: none ever stays open.
     std::function<bool()> anyPopupOpen;
+    // A defeated enemy left the town: the victory popup offers its loot; confirming adds it to the town.
+    std::function<void(const ResourceData& loot)> winningCombat;
 };
 
 class GameShell {
 public:
     GameShell(MapSceneHost& scenes, ShellPopups popups) : scenes_(scenes), popups_(std::move(popups)) {}
+    ~GameShell();
+    GameShell(const GameShell&) = delete;
+    GameShell& operator=(const GameShell&) = delete;
 
     // Picks the current location's map and starts loading it, unless it is already running.
     void InitFactory();
@@ -71,6 +78,7 @@ public:
 private:
     void FinishLoad();
     void OfferOfflineReward(double hours);
+    void OfferLoot(const UnitData& unit, UnitData::LeaveTownReason reason);
 
     MapSceneHost& scenes_;
     ShellPopups popups_;
@@ -78,6 +86,9 @@ private:
     std::string loadingMap_;
     bool sceneLoading_ = false;  // the map's scene was not open yet when the load began
     bool levelUpPopupOpen_ = false;
+    // The town whose defeated enemies this shell offers as loot, and its subscription there.
+    std::weak_ptr<TownData> lootTown_;
+    std::uint64_t lootToken_ = 0;
 };
 
 }  // namespace thornvale

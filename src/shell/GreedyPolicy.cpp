@@ -1,6 +1,9 @@
 #include "shell/GreedyPolicy.h"
 
+#include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
@@ -47,6 +50,57 @@ std::string UpgradeCheapest(TownData& town) {
     if (!best) return {};
     town.UpgradeBuildingItem(best, bestItem);
     return "upgrade " + best->name + " " + bestItem;
+}
+
+// A rough strength: how long a side lasts times how hard it hits. A fight of a few against one is won
+// when this is clearly larger on our side.
+double Strength(const std::vector<std::shared_ptr<UnitData>>& side) {
+    double health = 0, attack = 0;
+    for (const auto& unit : side) {
+        health += std::max(unit->combat->health, 0);
+        attack += unit->combat->attackBase;
+    }
+    return health * attack;
+}
+
+bool IsIdleWarrior(const UnitData& unit) {
+    return unit.townId == 0 && unit.IsWarrior() && unit.fightingAreaId == 0 && !unit.IsLeavedTown() &&
+           !unit.IsInMerging() &&
+           (unit.status == UnitData::Status::Idle || unit.status == UnitData::Status::AtHome);
+}
+
+// Sends the fewest idle warriors that clearly beat a raider against it, keeping one at home for
+// defence once the player has three or more.
+std::string Defend(TownData& town) {
+    std::vector<std::shared_ptr<UnitData>> idle;
+    int warriors = 0;
+    for (const auto& unit : town.units) {
+        if (!unit || unit->townId != 0 || !unit->IsWarrior() || unit->IsLeavedTown()) continue;
+        ++warriors;
+        if (IsIdleWarrior(*unit)) idle.push_back(unit);
+    }
+    const std::size_t reserve = warriors >= 3 ? 1 : 0;
+    if (idle.size() <= reserve) return {};
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return Strength({a}) > Strength({b}); });
+    for (const auto& enemy : town.units) {
+        if (!enemy || enemy->townId == 0 || !enemy->IsWarrior() || enemy->fightingAreaId != 0) continue;
+        if (town.CanSetupFighting(*idle.front(), *enemy)) continue;
+        const double theirs = Strength({enemy});
+        std::vector<std::shared_ptr<UnitData>> team;
+        for (const auto& unit : idle) {
+            if (team.size() >= std::min<std::size_t>(FightingAreaData::unitPerTeam, idle.size() - reserve)) break;
+            team.push_back(unit);
+            if (Strength(team) > 1.5 * theirs) break;
+        }
+        if (!(Strength(team) > 1.5 * theirs)) continue;
+        for (const auto& unit : team) {
+            unit->UpdatePosition(GameData::Now());
+            town.SetupFighting(unit, enemy, true);
+        }
+        return "send " + std::to_string(team.size()) + " " + team.front()->name + " against " + enemy->name + " " +
+               std::to_string(enemy->level);
+    }
+    return {};
 }
 
 std::string Hire(TownData& town) {
@@ -126,7 +180,7 @@ std::string GreedyPolicy::Act() {
         profile->level->UpLevel();
         return "level up";
     }
-    for (const auto move : {Build, UpgradeCheapest, Hire})
+    for (const auto move : {Defend, Build, UpgradeCheapest, Hire})
         if (auto done = move(*town); !done.empty()) return done;
     return {};
 }

@@ -84,6 +84,14 @@ ShellPopups SimDriver::Popups() {
         if (options_.greedy) offer.Accept();
         Note(playedSeconds_, std::string("elixir offer ") + (options_.greedy ? "accepted" : "declined"));
     };
+    popups.winningCombat = [this](const ResourceData& loot) {
+        const auto town = TownData::Current();
+        if (!town) return;
+        town->AddResource(loot);
+        fights_.AddLoot(loot);
+        Note(playedSeconds_, "victory: loot food " + std::to_string(loot.food) + ", gold " + std::to_string(loot.gold) +
+                                 " taken");
+    };
     return popups;
 }
 
@@ -104,6 +112,7 @@ void SimDriver::Run(ManualClock& clock) {
     }
 
     SimReport report(UnitKinds());
+    report.SetFightLog(&fights_);
     if (options_.csv) *options_.csv << report.Header() << "\n" << report.Row(0, counters_) << "\n";
     const auto totalFrames = static_cast<std::int64_t>(std::llround(options_.seconds * std::max(options_.fps, 1)));
     const std::int64_t awayFrame = options_.awayHours ? totalFrames / 2 : -1;
@@ -135,6 +144,7 @@ void SimDriver::Run(ManualClock& clock) {
         shell.CheckLevelUpReward();
         shell.LevelUpPopupClosed();
         shell.AfterFrame();
+        if (const auto town = TownData::Current()) fights_.Observe(*town, playedSeconds_);
         if (playedSeconds_ + 1e-9 >= nextRow) {
             if (options_.csv) *options_.csv << report.Row(nextRow / 60, counters_) << "\n";
             nextRow += 60;

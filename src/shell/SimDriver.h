@@ -8,6 +8,7 @@
 
 #include "core/DateTime.h"
 #include "platform/Clock.h"
+#include "shell/FightLog.h"
 #include "shell/GameShell.h"
 #include "shell/SimReport.h"
 #include "shell/SimScript.h"
@@ -35,6 +36,8 @@ public:
     void Run(ManualClock& clock);
     // What happened, for the summary: one line per popup answered and move made.
     const std::vector<std::string>& Journal() const { return journal_; }
+    // The run's fights, for the summary.
+    const FightLog& Fights() const { return fights_; }
     const SimCounters& Counters() const { return counters_; }
 
 private:
@@ -47,6 +50,7 @@ private:
     MapSceneHost& scenes_;
     SimOptions options_;
     std::vector<std::string> journal_;
+    FightLog fights_;
     double playedSeconds_ = 0;
     SimCounters counters_;
 };

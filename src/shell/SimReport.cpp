@@ -63,6 +63,7 @@ std::string SimReport::Header() const {
     for (const auto& g : kGroups) h += ",units_" + g;
     for (const auto& k : unitKinds_) h += ",kind_" + k;
     h += ",coins,quests_claimed,events_offered,events_chosen,daily_claimed,spins,flying_claimed,customers,market_stock";
+    if (fights_) h += ",fights,fights_won,fights_lost,enemies,units_died,loot_gold,loot_food";
     return h;
 }
 
@@ -94,6 +95,10 @@ std::string SimReport::Row(double minute, const SimCounters& counters) const {
         << counters.eventsOffered << ',' << counters.eventsChosen << ',' << counters.dailyClaimed << ','
         << counters.spins << ',' << counters.flyingClaimed << ',' << kinds["Customer"] << ','
         << (market ? market->resources.cargo : 0);
+    if (fights_)
+        row << ',' << fights_->fights << ',' << fights_->won << ',' << fights_->lost << ','
+            << FightLog::CountEnemies(*town) << ',' << fights_->unitsDied << ',' << fights_->lootGold << ','
+            << fights_->lootFood;
     return row.str();
 }
 
@@ -120,6 +125,11 @@ void SimReport::WriteSummary(std::ostream& out) const {
         if (u && !u->removed) ++kinds[u->name];
     for (const auto& [kind, count] : kinds) out << ' ' << kind << " x" << count;
     out << "\n";
+    if (fights_) {
+        out << "fights: " << fights_->fights << " (won " << fights_->won << ", lost " << fights_->lost << "), "
+            << fights_->unitsDied << " died, loot food " << fights_->lootFood << ", gold " << fights_->lootGold << "\n";
+        for (const auto& line : fights_->Lines()) out << "  " << line << "\n";
+    }
 
     out << "quests:";
     for (const auto& quest : town->quests)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/FightLog.h"
+
 namespace thornvale {
 
 // What the headless player did with the bonuses, counted by the driver.
@@ -28,9 +30,12 @@ public:
     std::string Row(double minute, const SimCounters& counters = {}) const;
     // A short human-readable summary of the current map, its quests, events and bonuses.
     void WriteSummary(std::ostream& out) const;
+    // Adds the fight columns to every row and the fights to the summary.
+    void SetFightLog(const FightLog* fights) { fights_ = fights; }
 
 private:
     std::vector<std::string> unitKinds_;
+    const FightLog* fights_ = nullptr;
 };
 
 }  // namespace thornvale

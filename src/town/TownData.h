@@ -4,6 +4,7 @@
 // Lists indexed by enemy town (foeLevels, offerElixirRates) use entry townId - 1.
 #include <memory>
 #include <optional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -144,6 +145,9 @@ class TownData : public BaseData {
     std::shared_ptr<UnitData> FindUnitCanMergeWithUnit(const UnitData& unit) const;
     void SetUpMerge(const std::shared_ptr<UnitData>& unit1, const std::shared_ptr<UnitData>& unit2);
     bool CheckCanOpenFightWith(const UnitData& target) const;
+    // Why `fromUnit` may not fight `targetUnit` now, or nothing when it may; SetupFighting does nothing
+    // unless this passes.
+    std::optional<std::string> CanSetupFighting(const UnitData& fromUnit, const UnitData& targetUnit) const;
     void SetupFighting(const std::shared_ptr<UnitData>& fromUnit, const std::shared_ptr<UnitData>& targetUnit,
                        bool isManual);
     std::shared_ptr<FightingAreaData> AddFightingArea(Vector3 position, Vector3 dir);

@@ -141,8 +141,19 @@ bool TownData::CheckCanOpenFightWith(const UnitData& target) const {
     return area && area->CheckCanJointFight(target.id);
 }
 
+std::optional<std::string> TownData::CanSetupFighting(const UnitData& fromUnit, const UnitData& targetUnit) const {
+    if (!fromUnit.IsWarrior()) return "the attacker is not a warrior";
+    if (fromUnit.townId == targetUnit.townId) return "both are on the same side";
+    if (fromUnit.IsLeavedTown() || fromUnit.IsInMerging()) return "the attacker is leaving or merging";
+    if (fromUnit.fightingAreaId != 0) return "the attacker is already in a fight";
+    if (!targetUnit.CanBeAttacked() || targetUnit.IsInMerging()) return "the target cannot be attacked now";
+    if (!CheckCanOpenFightWith(targetUnit)) return "no fighting place is free for this fight";
+    return std::nullopt;
+}
+
 void TownData::SetupFighting(const std::shared_ptr<UnitData>& fromUnit,
                              const std::shared_ptr<UnitData>& targetUnit, bool isManual) {
+    if (!fromUnit || !targetUnit || CanSetupFighting(*fromUnit, *targetUnit)) return;
     std::shared_ptr<FightingAreaData> area;
     // A joiner sits opposite its target, whichever team the target holds.
     int attackerTeam = 0;

@@ -237,6 +237,11 @@ void UnitData::Update() {
                 SetStatusFighting();
             break;
         case Status::Fighting:
+            if (area && area->GetTeam(id) >= 0 && !combat) {
+                // A unit with nothing to fight with (a worker caught on contact) gives up its seat.
+                LeaveFightingArea();
+                break;
+            }
             if (!area || !combat || area->GetTeam(id) < 0) {
                 fightingAreaId = 0;
                 ContinueLastTask();
