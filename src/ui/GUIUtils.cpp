@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameData.h"
 #include "core/Numeric.h"
+#include "ui/widgets/Label.h"
 #include "ui/widgets/Localization.h"
 #include "ui/widgets/NumberFormat.h"
 #include "ui/widgets/TextFormat.h"
@@ -53,6 +55,13 @@ std::string GUIUtils::FormatTimeSpan(TimeSpan t) {
 std::string GUIUtils::FormatDuration(double seconds) {
     if (seconds >= 60) return FormatText("{0}m", {TruncateToInt64(seconds / 60)});
     return FormatText("{0}s", {TruncateToInt64(seconds)});
+}
+
+bool GUIUtils::UpdateCoinTextColor(Label& label, std::int64_t cost) {
+    const std::int64_t coins = GameData::Instance ? GameData::Instance->coin : 0;
+    const bool enough = coins >= cost;
+    label.color = enough ? colors::kWhite : Color::Hex(0xFF0000);
+    return enough;
 }
 
 std::string GUIUtils::GetBuildingDisplayName(std::string_view building) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/GameData.h"
 #include "ui/GUIUtils.h"
+#include "ui/widgets/Label.h"
 #include "ui/widgets/Localization.h"
 
 namespace thornvale {
@@ -66,6 +68,18 @@ TEST(GUIUtils, FormatTimeSpanAndDuration) {
     } cases[] = {{300, "5m"}, {45, "45s"}, {59.9, "59s"}, {61, "1m"},
                  {60, "1m"},  {0, "0s"},   {3599, "59m"}, {7200, "120m"}};
     for (const auto& c : cases) EXPECT_EQ(GUIUtils::FormatDuration(c.seconds), c.text) << c.seconds;
+}
+
+TEST(GUIUtils, CoinTextTurnsRedWhenThePlayerIsShort) {
+    const auto saved = GameData::Instance;
+    GameData::Instance = std::make_shared<GameData>();
+    GameData::Instance->coin = 10;
+    Label price("Price");
+    EXPECT_TRUE(GUIUtils::UpdateCoinTextColor(price, 10));
+    EXPECT_EQ(price.color, colors::kWhite);
+    EXPECT_FALSE(GUIUtils::UpdateCoinTextColor(price, 11));
+    EXPECT_EQ(price.color, Color::Hex(0xFF0000));
+    GameData::Instance = saved;
 }
 
 TEST(GUIUtils, DisplayNamesComeFromTheLocalisationTable) {

@@ -151,19 +151,21 @@ void UIRoot::PointerMove(Vector2 position) {
     if (!dragging_ && Distance(position, pressStart_) < dragThreshold) return;
     const PointerEvent e{position, dragging_ ? delta : position - pressStart_, 0};
     dragging_ = true;
+    auto drag = [&e](Node& n) {
+        auto* l = n.GetListener();
+        const bool listened = l && l->onDrag;
+        if (listened) l->onDrag(n, e);
+        return n.OnDrag(e) || listened;
+    };
     if (dragTarget_ && Alive(dragTarget_)) {
-        dragTarget_->OnDrag(e);
+        drag(*dragTarget_);
         return;
     }
-    for (Node* n = pressed_; n; n = n->Parent()) {
-        auto* l = n->GetListener();
-        const bool listened = l && l->onDrag;
-        if (listened) l->onDrag(*n, e);
-        if (n->OnDrag(e) || listened) {
+    for (Node* n = pressed_; n; n = n->Parent())
+        if (drag(*n)) {
             dragTarget_ = n;
             return;
         }
-    }
 }
 
 void UIRoot::PointerUp(Vector2 position) {

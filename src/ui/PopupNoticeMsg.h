@@ -1,0 +1,49 @@
+#pragma once
+// The notice popup that follows a scene object: while its target exists the camera is moved onto the
+// target every frame (so it follows a walking unit), and as soon as the target is gone (the unit
+// left or died) the popup closes itself.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/Vector3.h"
+#include "ui/PopupBase.h"
+#include "ui/widgets/Label.h"
+
+namespace thornvale {
+
+// What the game's camera offers the notice popup; the window's camera rig implements it.
+class CameraFocus {
+  public:
+    virtual ~CameraFocus() = default;
+    // Moves the camera onto `position` over `duration` seconds (0: at once), zooming in to look.
+    virtual void TweenCameraFocusToPoint(Vector3 position, float duration) = 0;
+};
+
+// The target's world position while it exists; nothing once it is gone.
+using NoticeTarget = std::function<std::optional<Vector3>()>;
+
+class PopupNoticeMsg : public PopupBase {
+  public:
+    static constexpr const char* kClassName = "PopupNoticeMsg";
+    const char* ClassName() const override { return kClassName; }
+
+    PopupNoticeMsg();
+
+    // The camera the popup steers; none leaves the camera alone.
+    static CameraFocus* camera;
+
+    Label* title = nullptr;
+    Label* messageText = nullptr;
+    NoticeTarget target;
+    std::string msg;
+
+    // args: title (std::string), message (std::string), target (NoticeTarget).
+    void OnCreate(const PopupArgs& args) override;
+    void ShowMessage(std::string message);
+
+  protected:
+    void Update(float dt) override;
+};
+
+}  // namespace thornvale
