@@ -152,5 +152,34 @@ TEST_F(FightingArea, ASeatNamingAVanishedUnitIsNotReadyAndIsFreed) {
     EXPECT_TRUE(town->fightingAreas.empty()) << "the vanished unit's seat went with the fight";
 }
 
+TEST_F(FightingArea, AFightSavedMidwayGoesOnAfterLoading) {
+    const auto knight = Hire("Knight", kHome);
+    const auto brute = Enemy("Brute");
+    for (const auto& u : {knight, brute}) u->SetPosition({50, 0, 0});
+    town->SetupFighting(knight, brute, true);
+    RunFor(3, 0.05);
+    ASSERT_TRUE(knight->IsInFighting());
+    ASSERT_GT(brute->combat->health, 0);
+    const int knightId = knight->id, bruteId = brute->id;
+
+    MapData::SaveData(*map);
+    MapData::Records().Clear();
+    MapData::current.reset();
+    map = MapData::LoadData("pellet");
+    map->InitAutoUpdateEvents();
+    town = map->towns.front();
+    const auto loadedKnight = town->GetUnitById(knightId);
+    const auto loadedBrute = town->GetUnitById(bruteId);
+    ASSERT_TRUE(loadedKnight && loadedBrute);
+    ASSERT_EQ(town->fightingAreas.size(), 1u);
+    EXPECT_EQ(town->fightingAreas.front()->GetTeam(knightId), 0);
+
+    RunUntil([&] { return town->fightingAreas.empty(); }, 20);
+    EXPECT_TRUE(town->fightingAreas.empty()) << "the fight ended after the load";
+    EXPECT_TRUE(loadedBrute->combat->died);
+    EXPECT_FALSE(loadedKnight->IsInFighting());
+    EXPECT_EQ(loadedKnight->fightingAreaId, 0);
+}
+
 }  // namespace
 }  // namespace thornvale

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -186,6 +187,9 @@ class Soak : public SoakTown {
     // Plays `days` simulated days; answers the first frame with a violation (and what it was), or "".
     std::string Play(std::uint64_t seed, double days) {
         GlobalRandom::Seed(seed);
+        town->OnUnitRemoved.Add([this](const std::shared_ptr<UnitData>&, UnitData::LeaveTownReason reason) {
+            deaths_ += reason == UnitData::LeaveTownReason::LostFight;
+        });
         Random rng(seed);
         const double dayMinutes = ConfigsManager::town->dayInGameMin + ConfigsManager::town->nightInGameMin;
         const int total = static_cast<int>(days * dayMinutes * 60 / kFrameSeconds);
@@ -215,6 +219,8 @@ class Soak : public SoakTown {
         return s.str();
     }
 
+    int deaths_ = 0;  // units that left the first town played after losing a fight
+
   private:
     std::map<int, int> overdueSince_;  // unit id -> the frame that first found it overdue
     int frame_ = 0;
@@ -230,9 +236,17 @@ TEST_P(SoakSeeds, EveryFrameKeepsTheTownSound) {
     EXPECT_GT(stats.unlocks, 0) << Summary();
     EXPECT_GT(stats.timeAways, 0) << Summary();
     EXPECT_GE(town->day, 4) << Summary();
+    EXPECT_GT(deaths_, 0) << "no unit died in a fight: combat was not exercised. " << Summary();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoakSeeds, ::testing::Values(1, 2));
+// Two seeds in CI; THORNVALE_SOAK_SEEDS=10 plays seeds 1 to 10 for a longer look.
+std::uint64_t SoakSeedCount() {
+    const char* text = std::getenv("THORNVALE_SOAK_SEEDS");
+    const long n = text ? std::strtol(text, nullptr, 10) : 0;
+    return n > 0 ? static_cast<std::uint64_t>(n) : 2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakSeeds, ::testing::Range<std::uint64_t>(1, SoakSeedCount() + 1));
 
 TEST_F(Soak, ASeedNamesOneRun) {
     const auto playOnce = [&] {
