@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
-#include <map>
+#include <queue>
 #include <stdexcept>
 #include <string>
 
@@ -14,19 +16,6 @@ namespace {
 constexpr float kReach = 1000;
 // Extra score for a projection that could only be walked to through an obstacle.
 constexpr float kBlockedPenalty = 100;
-// Separates equal keys in the open set, so the route stored first is taken first.
-constexpr double kTieNudge = 0.000001;
-// With whole routes in the open set and no closed set, a graph with many cycles has more routes than
-// can be tried, and the tie nudges make each insert slower as equal keys pile up. Laid-out road networks
-// need a few hundred expansions at most; past this bound the search gives up and the walk goes straight.
-constexpr std::size_t kMinRouteExpansions = 1000;
-constexpr std::size_t kRouteExpansionsPerNode = 100;
-
-double NextFreeKey(double key) {
-    const double nudged = key + kTieNudge;
-    // Far from zero the nudge can vanish in rounding; step to the next double instead.
-    return nudged > key ? nudged : std::nextafter(key, std::numeric_limits<double>::infinity());
-}
 
 // Adds a node for the length of one query and takes it away again, whatever happens in between.
 class TemporaryNode {
@@ -73,40 +62,46 @@ std::vector<Vector3> PathData::FindPath(Vector3 from, Vector3 to, const PathData
 
 std::optional<std::vector<int>> PathData::FindPath(int from, int to) const {
     if (!IsNode(from) || !IsNode(to)) return std::nullopt;
-    // Without a closed set an unreachable target would make the search try every route there is.
-    if (!Reachable(from, to)) return std::nullopt;
 
-    struct OpenRoute {
-        std::vector<int> nodes;
-        double length = 0;  // the route's GetPathDistance, kept as it grows
+    // A* with the straight distance to `to`, which never overestimates, so the first time `to` is taken
+    // from the open set its route is a shortest one. Equal keys are taken in the order they were stored.
+    struct Open {
+        double key;  // route length plus the straight remainder to `to`
+        std::uint64_t order;
+        int node;
+        bool operator>(const Open& other) const {
+            return key != other.key ? key > other.key : order > other.order;
+        }
     };
-    // Keyed by route length plus the straight remainder to `to`, so the first route to reach `to`
-    // is a shortest one.
-    std::map<double, OpenRoute> open;
-    open.emplace(0.0, OpenRoute{{from}, 0.0});
-    const std::size_t maxExpansions = std::max(kMinRouteExpansions, kRouteExpansionsPerNode * points.size());
-    for (std::size_t expanded = 0; !open.empty() && expanded < maxExpansions; ++expanded) {
-        OpenRoute route = std::move(open.begin()->second);
-        open.erase(open.begin());
-        const int last = route.nodes.back();
-        if (last == to) return std::move(route.nodes);
-        for (const int next : points[static_cast<std::size_t>(last)].neighbours) {
-            if (!IsNode(next) ||
-                std::find(route.nodes.begin(), route.nodes.end(), next) != route.nodes.end()) {
-                continue;
-            }
-            const double length = route.length + GetDistance(last, next);
-            double key = length + GetDistance(next, to);
-            if (!std::isfinite(key)) continue;  // would never leave the tie loop
-            // Walk along the taken keys rather than looking each nudged key up afresh.
-            auto slot = open.lower_bound(key);
-            while (slot != open.end() && slot->first == key) {
-                key = NextFreeKey(key);
-                while (slot != open.end() && slot->first < key) ++slot;
-            }
-            OpenRoute longer{route.nodes, length};
-            longer.nodes.push_back(next);
-            open.emplace_hint(slot, key, std::move(longer));
+    const std::size_t n = points.size();
+    std::vector<double> length(n, std::numeric_limits<double>::infinity());
+    std::vector<int> previous(n, -1);
+    std::vector<bool> done(n, false);
+    std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+    std::uint64_t stored = 0;
+    length[static_cast<std::size_t>(from)] = 0;
+    open.push({0.0, stored++, from});
+    while (!open.empty()) {
+        const int last = open.top().node;
+        open.pop();
+        const auto at = static_cast<std::size_t>(last);
+        if (done[at]) continue;
+        done[at] = true;
+        if (last == to) {
+            std::vector<int> route;
+            for (int node = to; node != -1; node = previous[static_cast<std::size_t>(node)]) route.push_back(node);
+            std::reverse(route.begin(), route.end());
+            return route;
+        }
+        for (const int next : points[at].neighbours) {
+            if (!IsNode(next) || done[static_cast<std::size_t>(next)]) continue;
+            const double longer = length[at] + GetDistance(last, next);
+            const double key = longer + GetDistance(next, to);
+            if (!std::isfinite(key)) continue;  // a node at no finite place is never walked through
+            if (!(longer < length[static_cast<std::size_t>(next)])) continue;
+            length[static_cast<std::size_t>(next)] = longer;
+            previous[static_cast<std::size_t>(next)] = last;
+            open.push({key, stored++, next});
         }
     }
     return std::nullopt;
@@ -124,6 +119,8 @@ Vector3 PathData::GetClosestPointInPath(Vector3 point, int& index, int& index2,
             const Vector3 q =
                 GetClosestPointOnLine(points[i].point, points[static_cast<std::size_t>(j)].point, point);
             float score = Vector3::Distance(q, point);
+            // The penalty only adds, so an edge already no nearer needs no crossing test.
+            if (!(score < best)) continue;
             if (blockPath != nullptr && blockPath->CheckLineIntersection(q, point)) score += kBlockedPenalty;
             if (score < best) {
                 best = score;
@@ -232,23 +229,6 @@ void PathData::RemovePoint(int index, int index2) {
 
 bool PathData::IsNode(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < points.size();
-}
-
-bool PathData::Reachable(int from, int to) const {
-    std::vector<bool> seen(points.size(), false);
-    std::vector<int> pending{from};
-    seen[static_cast<std::size_t>(from)] = true;
-    while (!pending.empty()) {
-        const int node = pending.back();
-        pending.pop_back();
-        if (node == to) return true;
-        for (const int next : points[static_cast<std::size_t>(node)].neighbours) {
-            if (!IsNode(next) || seen[static_cast<std::size_t>(next)]) continue;
-            seen[static_cast<std::size_t>(next)] = true;
-            pending.push_back(next);
-        }
-    }
-    return false;
 }
 
 }  // namespace thornvale

@@ -41,7 +41,7 @@ public:
     // segment [from, to]. `blockPath` is the map's obstacle outline (none when null). The graph is
     // unchanged afterwards, even if the search throws.
     std::vector<Vector3> FindPath(Vector3 from, Vector3 to, const PathData* blockPath = nullptr);
-    // A shortest route between two nodes as node indices, or nothing when there is none.
+    // A shortest route between two nodes as node indices, or nothing when there is none (A*).
     std::optional<std::vector<int>> FindPath(int from, int to) const;
 
     // The nearest point on any edge within 1000, set `index` and `index2` to the edge's nodes; a
@@ -70,7 +70,6 @@ public:
 
 private:
     bool IsNode(int index) const;
-    bool Reachable(int from, int to) const;
 };
 
 }  // namespace thornvale

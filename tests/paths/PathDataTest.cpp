@@ -2,6 +2,7 @@
 
 #include "support/VectorMatchers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -158,12 +159,70 @@ TEST(PathData, SearchEndsOnDenselyCycledGraphs) {
     graph.points[static_cast<std::size_t>(previous)].neighbours.push_back(target);
 
     const std::optional<std::vector<int>> route = graph.FindPath(0, target);
-    if (route) {
-        EXPECT_EQ(route->back(), target);
-    }
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->back(), target);
     const PathData original = graph;
     EXPECT_GE(graph.FindPath({0, 0, 1}, {-3, 0, -2}).size(), 2u);
     EXPECT_EQ(graph, original);
+}
+
+// Shortest distances by the plain quadratic method, as the reference for the search.
+std::vector<double> ReferenceDistances(const PathData& graph, int from) {
+    const std::size_t n = graph.points.size();
+    std::vector<double> distance(n, INFINITY);
+    std::vector<bool> settled(n, false);
+    distance[static_cast<std::size_t>(from)] = 0;
+    for (std::size_t round = 0; round < n; ++round) {
+        std::size_t best = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!settled[i] && std::isfinite(distance[i]) && (best == n || distance[i] < distance[best])) best = i;
+        if (best == n) break;
+        settled[best] = true;
+        for (const int m : graph.points[best].neighbours)
+            distance[static_cast<std::size_t>(m)] =
+                std::min(distance[static_cast<std::size_t>(m)],
+                         distance[best] + graph.GetDistance(static_cast<int>(best), m));
+    }
+    return distance;
+}
+
+TEST(PathData, IndexSearchFindsTheShortestRouteOnLargeAndRandomGraphs) {
+    // Grids past the size where a search over whole routes gave up: the route is always found.
+    for (const int side : {9, 100}) {
+        const PathData grid = Grid(side, side, 10);
+        const auto route = grid.FindPath(0, side * side - 1);
+        ASSERT_TRUE(route) << side;
+        EXPECT_NEAR(grid.GetPathDistance(*route), 20.0 * (side - 1), 1e-6) << side;
+    }
+    // Random one-way and two-way links among scattered nodes, against the reference distances.
+    Random random(17);
+    for (int trial = 0; trial < 20; ++trial) {
+        PathData graph;
+        const int n = random.Next(2, 60);
+        for (int i = 0; i < n; ++i) graph.points.push_back({{random.Range(0.0f, 100.0f), 0, random.Range(0.0f, 100.0f)}, {}});
+        for (int e = 0; e < n * 2; ++e) {
+            const int a = random.Next(0, n), b = random.Next(0, n);
+            graph.points[static_cast<std::size_t>(a)].neighbours.push_back(b);
+            if (random.Next(0, 2) == 0) graph.points[static_cast<std::size_t>(b)].neighbours.push_back(a);
+        }
+        const int from = random.Next(0, n);
+        const std::vector<double> reference = ReferenceDistances(graph, from);
+        for (int to = 0; to < n; ++to) {
+            const auto route = graph.FindPath(from, to);
+            if (!std::isfinite(reference[static_cast<std::size_t>(to)])) {
+                EXPECT_EQ(route, std::nullopt) << "trial " << trial << " to " << to;
+                continue;
+            }
+            ASSERT_TRUE(route) << "trial " << trial << " to " << to;
+            EXPECT_EQ(route->front(), from);
+            EXPECT_EQ(route->back(), to);
+            for (std::size_t i = 1; i < route->size(); ++i) {
+                const auto& links = graph.points[static_cast<std::size_t>((*route)[i - 1])].neighbours;
+                EXPECT_NE(std::find(links.begin(), links.end(), (*route)[i]), links.end()) << "not a link";
+            }
+            EXPECT_NEAR(graph.GetPathDistance(*route), reference[static_cast<std::size_t>(to)], 1e-6);
+        }
+    }
 }
 
 TEST(PathData, RoutesBetweenPositionsThroughTheNetwork) {
