@@ -117,6 +117,13 @@ std::string GameData::GetLastFactoryName() const {
     return ConfigsManager::worldMap.GetFactoryName(locations.back().name).value_or("");
 }
 
+bool GameData::IsLastFactory(const std::string& factory) const {
+    // Asked by the tick every frame, so it compares in place rather than building the name.
+    if (locations.empty()) return factory.empty();
+    const auto config = ConfigsManager::worldMap.GetLocationConfigByName(locations.back().name);
+    return config ? config->factory == factory : factory.empty();
+}
+
 bool GameData::UnlockLocation(const std::string& name, bool locking) {
     for (auto& l : locations) {
         if (l.name != name) continue;

@@ -89,6 +89,8 @@ public:
     std::string GetCurrentFactoryName();
     // The map of the newest location owned; empty when the player owns none.
     std::string GetLastFactoryName() const;
+    // Whether `factory` is GetLastFactoryName(), without building it.
+    bool IsLastFactory(const std::string& factory) const;
     std::string GetLastLocationName() const;
     bool UnlockLocation(const std::string& name, bool locking);
     void UnlockNextLocation();

@@ -89,7 +89,7 @@ double MapData::ProcessFactoryData(DateTime timeNow, bool /*init: the tick behav
 
     if (reward) return hours > maxHours ? maxHours : hours;
 
-    if (GameData::Instance && GameData::Instance->GetLastFactoryName() == name)
+    if (GameData::Instance && GameData::Instance->IsLastFactory(name))
         UpdateLevel((timeNow - lastUpdateTime).TotalSeconds());
     lastUpdateTime = timeNow;
     return 0;

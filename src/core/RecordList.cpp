@@ -76,9 +76,12 @@ void RecordList::RunDue(DateTime timeNow, const std::function<void()>& beforeAct
         if (timeNow < record->nextUpdateDate.Get()) return;
         beforeAction();
         if (record->updateAction) {
-            // A copy, because the action may replace itself while it runs.
-            const std::function<void()> action = record->updateAction;
+            // Moved out while it runs, because the action may replace itself; put back unless it did.
+            // (Records stop by sleeping or by being removed, never by clearing their action.)
+            std::function<void()> action = std::move(record->updateAction);
+            record->updateAction = nullptr;
             action();
+            if (!record->updateAction) record->updateAction = std::move(action);
         }
         if (index == kMaxPositionsPerPass - 1) return;
         ++index;

@@ -23,15 +23,15 @@ int PlaceInLine(const UnitData& unit) {
 int TownData::GetFreeWorkingSlot(const BuildingData& building) const {
     const int n = building.GetNumWorkingSlot();
     if (static_cast<int>(building.workingUnits.size()) >= n) return -1;
-    std::vector<int> free;
-    for (int i = 0; i < n; ++i) {
-        const bool taken =
-            std::any_of(building.workingUnits.begin(), building.workingUnits.end(), [&](int id) {
-                const auto unit = GetUnitById(id);
-                return unit && unit->slot == i;
-            });
-        if (!taken) free.push_back(i);
+    // One pass over the working units marks the taken slots; the free ones are then read in order.
+    std::vector<bool> taken(static_cast<std::size_t>(n), false);
+    for (const int id : building.workingUnits) {
+        const auto unit = GetUnitById(id);
+        if (unit && unit->slot >= 0 && unit->slot < n) taken[static_cast<std::size_t>(unit->slot)] = true;
     }
+    std::vector<int> free;
+    for (int i = 0; i < n; ++i)
+        if (!taken[static_cast<std::size_t>(i)]) free.push_back(i);
     if (free.empty()) return -1;
     return free[static_cast<std::size_t>(GlobalRandom::Range(0, static_cast<int>(free.size())))];
 }
