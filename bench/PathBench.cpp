@@ -28,9 +28,8 @@ void BM_PositionByDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionByDistance)->Arg(10)->Arg(1000);
 
-// A 6 x 5 grid of roads, 10 apart, joined both ways.
-PathData RoadGrid() {
-    constexpr int kColumns = 6, kRows = 5;
+// A grid of roads, 10 apart, joined both ways.
+PathData RoadGrid(int kColumns = 6, int kRows = 5) {
     PathData graph;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
@@ -60,6 +59,44 @@ void BM_FindPathOnGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindPathOnGrid);
+
+// Corner to corner of a square grid of roads (10 x 10 and 100 x 100 nodes), the longest route it holds,
+// and between random points of it.
+void BM_RouteOnSquareGrid(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    PathData graph = RoadGrid(side, side);
+    const int last = side * side - 1;
+    std::size_t length = 0;
+    for (auto _ : state) {
+        const auto route = graph.FindPath(0, last);
+        length = route ? route->size() : 0;
+        benchmark::DoNotOptimize(route);
+    }
+    state.counters["nodes"] = side * side;
+    state.counters["route_nodes"] = static_cast<double>(length);
+}
+BENCHMARK(BM_RouteOnSquareGrid)->Arg(10)->Arg(100)->ArgName("side")->Unit(benchmark::kMicrosecond);
+
+void BM_WalkOnSquareGrid(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    PathData graph = RoadGrid(side, side);
+    const float extent = 10.0f * static_cast<float>(side - 1);
+    Random random(4);
+    std::vector<std::pair<Vector3, Vector3>> walks(64);
+    for (auto& [from, to] : walks) {
+        from = {random.Range(0.0f, extent), 0, random.Range(0.0f, extent)};
+        to = {random.Range(0.0f, extent), 0, random.Range(0.0f, extent)};
+    }
+    std::size_t next = 0, straight = 0;
+    for (auto _ : state) {
+        const auto walk = graph.FindPath(walks[next].first, walks[next].second);
+        straight += walk.size() == 2;
+        next = (next + 1) % walks.size();
+    }
+    state.counters["nodes"] = side * side;
+    state.counters["straight_share"] = static_cast<double>(straight) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WalkOnSquareGrid)->Arg(10)->Arg(100)->ArgName("side")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace thornvale

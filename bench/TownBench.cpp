@@ -1,11 +1,19 @@
-// One simulated game hour of a working town at 60 frames per second: farms of 100 workers each, who queue,
-// work, carry their food to the market and come back. Reports the CPU cost of one frame's tick (median
-// and worst), simulated seconds per CPU second, the peak resident size of the process and the resident
-// memory the town added per unit.
+// One simulated game hour of a working town at 60 frames per second: buildings of 100 workers each, who
+// queue, work, carry their food to the market and come back. The farm town gives every worker a fixed
+// field; the mixed town adds workshops, whose workers take any free working slot, and wells where
+// workers recharge the hunger they lose every dawn. Reports the cost of one frame's tick (median, p99 and
+// worst, on the monotonic clock: a thread-CPU read costs about a microsecond, as much as a small frame),
+// simulated seconds per CPU second, and the heap the town holds per unit, measured with the benchmark's
+// own buffers already in place. One size: --benchmark_filter='TownHour/units:1000/'.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -15,6 +23,8 @@
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
 #include "platform/Clock.h"
+#include "platform/PreferenceStore.h"
+#include "platform/desktop/SqliteStore.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
 #include "units/UnitContacts.h"
@@ -33,6 +43,14 @@ double StatusKb(const std::string& field) {
     while (std::getline(status, line))
         if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
     return 0;
+}
+
+double HeapBytesInUse() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+double MonotonicMicros() {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double ThreadCpuMicros() {
@@ -58,7 +76,9 @@ std::shared_ptr<BuildingSlotConfig> Slot(const std::string& name, Vector3 positi
 
 // The balance tables of the benchmark town, built here so the run reads no files: a day of 4 and a night
 // of 2 game minutes, farms open all the time with 100 working slots, one cycle of 4 s yielding 5 food.
-void InstallConfigs(int farms) {
+const char* KindOf(int i, bool mixed);
+
+void InstallConfigs(int buildings, bool mixed) {
     ConfigsManager::Reset();
     auto town = std::make_shared<TownCommonConfig>();
     town->dayInGameMin = 4;
@@ -69,6 +89,7 @@ void InstallConfigs(int farms) {
     town->enemyNames = {"Rival"};
     town->enemyFoeLevels = {{}};
     town->enemyFoeStartStatus = {0};
+    town->staffChargeStartPercent = 55;
     ConfigsManager::town = town;
 
     ConfigsManager::buildings["Home"] = std::make_shared<BuildingConfig>();
@@ -80,65 +101,111 @@ void InstallConfigs(int farms) {
     farm->resourcesDropTargets = {"Market"};
     ConfigsManager::buildings["Farm"] = farm;
 
+    // Gold is handed in where the worker stands, so a workshop's line never stops at the market.
+    auto workshop = std::make_shared<BuildingConfig>();
+    workshop->workingTime = 3000;
+    workshop->workingResources = ResourceData{.gold = 2};
+    workshop->staff = kUnitsPerFarm;
+    ConfigsManager::buildings["Workshop"] = workshop;
+    auto well = std::make_shared<BuildingConfig>();
+    well->workingTime = 2000;
+    well->staff = kUnitsPerFarm;
+    well->stress = StressData{};
+    well->stress->SetValue("hunger", 40);
+    ConfigsManager::buildings["Well"] = well;
+
     auto farmer = std::make_shared<UnitConfig>();
     farmer->speed = {1.5f};
+    if (mixed) {
+        farmer->stressPerDay = std::make_shared<StressCost>();
+        farmer->stressPerDay->needs["hunger"] = {10};
+    }
     ConfigsManager::units["Farmer"] = farmer;
 
     // The market in the middle, the farms in rows of five 12 to 40 units from it.
     ConfigsManager::buildingSlots = {Slot("Home", {0, 0, -20}, true), Slot("Market", {0, 0, 0}, true)};
-    for (int i = 0; i < farms; ++i) {
+    // In the mixed town every other building is a workshop and every fifth a well.
+    for (int i = 0; i < buildings; ++i) {
         const float x = 15.0f * static_cast<float>(i % 5 - 2);
         const float z = (i / 5 % 2 == 0 ? 12.0f : -12.0f) * static_cast<float>(1 + i / 10);
-        ConfigsManager::buildingSlots.push_back(Slot("Farm", {x, 0, z}, true));
+        ConfigsManager::buildingSlots.push_back(Slot(KindOf(i, mixed), {x, 0, z}, true));
     }
 }
 
-void BM_TownHour(benchmark::State& state) {
-    const int units = static_cast<int>(state.range(0));
-    const int farms = units / kUnitsPerFarm;
-    ManualClock clock(kStart);
-    ScopedClock scoped(clock);
+// Building i of the town: per ten, five farms, three workshops and two wells in the mixed town.
+const char* KindOf(int i, bool mixed) {
+    if (!mixed || i % 2 == 0) return "Farm";
+    return i % 5 == 1 || i % 5 == 4 ? "Well" : "Workshop";
+}
+
+// A new map of `units` workers, hired over the first cycle and then run for ten game minutes, so the
+// workers spread over the cycle as they would in play.
+std::shared_ptr<MapData> BuildTown(int units, bool mixed, ManualClock& clock) {
     GlobalRandom::Seed(11);
-    InstallConfigs(farms);
+    // Wells hold no workers of their own: the mixed town has more buildings for the same head count.
+    int buildings = 0;
+    for (int placed = 0; placed < units; ++buildings)
+        if (std::string(KindOf(buildings, mixed)) != "Well") placed += kUnitsPerFarm;
+    InstallConfigs(buildings, mixed);
     MapData::Records().Clear();
 
-    const double residentBefore = StatusKb("VmRSS");
     auto map = MapData::CreateNewData("bench");
     map->InitAutoUpdateEvents();
     UnitContactClock::Install();
     const auto town = map->towns.front();
     Random spread(5);
-    for (int f = 0; f < farms; ++f)
+    for (int b = 0; b < buildings; ++b) {
+        if (std::string(KindOf(b, mixed)) == "Well") continue;
         for (int i = 0; i < kUnitsPerFarm; ++i) {
             const auto unit =
-                town->AddUnit("Farmer", 2 + f, 0, town->GetBuildingBySlot(2 + f)->position(), false);
-            // Hired over the first cycle rather than all at one instant.
+                town->AddUnit("Farmer", 2 + b, 0, town->GetBuildingBySlot(2 + b)->position(), false);
             unit->nextUpdateDate = kStart.AddMilliseconds(spread.NextDouble() * 4000);
         }
-    // Ten game minutes first, so the workers spread over the cycle as they would in play.
+    }
     for (int i = 0; i < 600 * 60; ++i) {
         clock.Advance(kFrame);
         map->ProcessFactoryData(clock.Now(), false);
     }
+    return map;
+}
 
+void TearDown() {
+    MapData::Records().Clear();
+    MapData::current.reset();
+    ConfigsManager::Reset();
+}
+
+void BM_TownHour(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    const bool mixed = state.range(1) != 0;
+    ManualClock clock(kStart);
+    ScopedClock scoped(clock);
     const int frames = 3600 * 60;
-    std::vector<double> costs;
-    costs.reserve(frames);
+    std::vector<double> costs(frames, 0.0);  // touched now, so the heap figure below leaves it out
+    const double heapBefore = HeapBytesInUse();
+    const double residentBefore = StatusKb("VmRSS");
+    const auto map = BuildTown(units, mixed, clock);
+    const auto town = map->towns.front();
+
+    double cpu = 0;
     for (auto _ : state) {
-        costs.clear();
+        const double cpuBefore = ThreadCpuMicros();
         for (int i = 0; i < frames; ++i) {
             clock.Advance(kFrame);
-            const double before = ThreadCpuMicros();
+            const double before = MonotonicMicros();
             map->ProcessFactoryData(clock.Now(), false);
-            costs.push_back(ThreadCpuMicros() - before);
+            costs[static_cast<std::size_t>(i)] = MonotonicMicros() - before;
         }
+        cpu = ThreadCpuMicros() - cpuBefore;
     }
+    const double heapAfter = HeapBytesInUse();
     const double residentAfter = StatusKb("VmRSS");
 
     double total = 0;
     for (const double c : costs) total += c;
     std::vector<double> sorted = costs;
     std::sort(sorted.begin(), sorted.end());
+    state.counters["mean_us"] = total / frames;
     int working = 0;
     for (const auto& unit : town->units)
         if (!unit->removed && unit->status == UnitData::Status::Working) ++working;
@@ -148,18 +215,62 @@ void BM_TownHour(benchmark::State& state) {
     // When in the hour the worst frame fell (game seconds), to tell day changes from busy doors.
     state.counters["worst_at_s"] =
         static_cast<double>(std::max_element(costs.begin(), costs.end()) - costs.begin()) / 60.0;
-    state.counters["sim_seconds_per_cpu_second"] = 3600.0 / (total / 1e6);
+    state.counters["sim_seconds_per_cpu_second"] = 3600.0 / (cpu / 1e6);
     state.counters["peak_rss_kb"] = StatusKb("VmHWM");
-    state.counters["kb_per_unit"] = (residentAfter - residentBefore) / units;
+    state.counters["heap_kb_per_unit"] = (heapAfter - heapBefore) / 1024 / units;
+    state.counters["rss_kb_per_unit"] = (residentAfter - residentBefore) / units;
     state.counters["working_now"] = working;
     state.counters["food"] = static_cast<double>(town->resources.food);
-
-    MapData::Records().Clear();
-    MapData::current.reset();
-    ConfigsManager::Reset();
+    TearDown();
 }
 
-BENCHMARK(BM_TownHour)->Arg(100)->Arg(1000)->ArgName("units")->Iterations(1)->Unit(benchmark::kMillisecond);
+// mix 0: farms only, every worker on its own field; mix 1: farms, workshops with free slots, and wells.
+BENCHMARK(BM_TownHour)
+    ->ArgsProduct({{100, 1000, 3000, 10000}, {0, 1}})
+    ->ArgNames({"units", "mix"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Saving and loading the mixed town through the desktop store, as pause and the next start do.
+class StoreInTempFolder {
+  public:
+    StoreInTempFolder() : folder_(std::filesystem::temp_directory_path() / ("thornvale-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(folder_);
+        Preferences::Install(std::shared_ptr<PreferenceStore>(SqliteStore::OpenInFolder(folder_)));
+    }
+    ~StoreInTempFolder() {
+        Preferences::Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+void BM_SaveTown(benchmark::State& state) {
+    ManualClock clock(kStart);
+    ScopedClock scoped(clock);
+    const StoreInTempFolder store;
+    const auto map = BuildTown(static_cast<int>(state.range(0)), true, clock);
+    for (auto _ : state) MapData::SaveData(*map);
+    state.counters["document_kb"] = static_cast<double>(map->ToDocument().size()) / 1024;
+    TearDown();
+}
+
+void BM_LoadTown(benchmark::State& state) {
+    ManualClock clock(kStart);
+    ScopedClock scoped(clock);
+    const StoreInTempFolder store;
+    MapData::SaveData(*BuildTown(static_cast<int>(state.range(0)), true, clock));
+    std::size_t units = 0;
+    for (auto _ : state) units = MapData::LoadData("bench")->towns.front()->units.size();
+    state.counters["units"] = static_cast<double>(units);
+    TearDown();
+}
+
+BENCHMARK(BM_SaveTown)->Arg(1000)->Arg(10000)->ArgName("units")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTown)->Arg(1000)->Arg(10000)->ArgName("units")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace thornvale
