@@ -100,7 +100,7 @@ bool UIRoot::Alive(Node* node) {
 
 void UIRoot::ProcessInput(const InputState& input) {
     for (const InputEvent& e : input.Events()) {
-        if (e.pointer != 0) continue;
+        if (e.pointer != 0) continue;  // the second finger pinches the map, not the UI
         switch (e.kind) {
             case InputEvent::Kind::PointerDown:
                 PointerDown(e.position);
@@ -113,6 +113,9 @@ void UIRoot::ProcessInput(const InputState& input) {
                 break;
             case InputEvent::Kind::Wheel:
                 Wheel(e.position, e.wheel);
+                break;
+            case InputEvent::Kind::Resized:
+                Resize(e.position);
                 break;
             default:
                 break;

@@ -27,7 +27,7 @@ class UIRoot : public Node {
     // Fits the design size into a window of this size.
     void Resize(Vector2 windowSize);
 
-    // The frame's pointer: presses, moves, releases and the wheel of pointer 0.
+    // The frame's pointer (presses, moves, releases and the wheel of pointer 0) and window resizes.
     void ProcessInput(const InputState& input);
     void PointerDown(Vector2 position);
     void PointerMove(Vector2 position);

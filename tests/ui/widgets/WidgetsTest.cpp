@@ -84,6 +84,21 @@ TEST(Widgets, AClickNeedsPressAndReleaseOnTheSameEnabledButton) {
     Button::InstallClickSound(nullptr, "");
 }
 
+TEST(Widgets, TheFramesInputReachesButtonsInAResizedWindow) {
+    UIRoot root;
+    std::vector<std::string> log;
+    AddButton(root, "Play", {270, 480}, {200, 80}, log);
+    InputState input;
+    input.BeginFrame({{InputEvent::Kind::Resized, 0, {1080, 1920}},
+                      {InputEvent::Kind::PointerDown, 1, {100, 100}},  // a second finger: not for the UI
+                      {InputEvent::Kind::PointerDown, 0, {540, 960}},
+                      {InputEvent::Kind::PointerUp, 0, {545, 962}}});
+    root.ProcessInput(input);
+    EXPECT_EQ(log, (std::vector<std::string>{"Play"}));
+    EXPECT_EQ(root.localScale, (Vector2{2, 2}));
+    EXPECT_FALSE(root.IsPointerOverUI({100, 100}));
+}
+
 TEST(Widgets, ToggleFlipsAndShowsItsCheckmark) {
     UIRoot root;
     auto& toggle = root.Add<Toggle>("Sound");
