@@ -115,15 +115,17 @@ void SendRaiders(TownData& town) {
     std::vector<std::shared_ptr<UnitData>> idle, waitingRaiders;
     int guards = 0;
     for (const auto& u : town.units) {
-        if (u->removed || u->IsLeavedTown() || u->fightingAreaId != 0 || u->IsInFighting()) continue;
-        if (u->name == "Raider" && u->status == UnitData::Status::Idle) waitingRaiders.push_back(u);
-        if (u->name != "Guard") continue;
-        ++guards;
-        if (u->status == UnitData::Status::Idle) idle.push_back(u);
+        if (u->removed || u->IsLeavedTown()) continue;
+        guards += u->name == "Guard";
+        if (u->fightingAreaId != 0 || u->IsInFighting() || u->status == UnitData::Status::MoveToFightingArea)
+            continue;
+        // After a fight a unit walks back to its post; it is free to be sent again on the way.
+        (u->name == "Raider" ? waitingRaiders : idle).push_back(u);
     }
     for (; guards < kWarriors; ++guards) town.AddUnit("Guard", 0, 0, {0, 0, -20}, false);
     int fighting = CountFighting(town);
     for (const auto& guard : idle) {
+        if (guard->name != "Guard") continue;
         if (fighting + 2 > kInFights) break;
         // A raider that won its last fight goes again before a new one is sent.
         std::shared_ptr<UnitData> raider;
