@@ -1355,6 +1355,39 @@ BUILDINGS = {
 }
 
 
+
+def upto(fn, top):
+    """An item drawn with another item's pictures, its levels past that item's last shown as the last."""
+    return lambda sc, lv: fn(sc, min(lv, top))
+
+
+# The variants of the other maps: buildings of a known kind under a map's own name, drawn with the pictures
+# of the pellet building they are made like.
+BUILDINGS.update({
+    "Terrace": (farm_base, [("terraces", 3, farm_fields), ("irrigation", 3, farm_plough)]),
+    "StoneQuarry": (sawmill_base, [("picks", 4, upto(sawmill_saws, 3)), ("cranes", 5, upto(sawmill_blades, 2))]),
+    "MountainCamp": (combatantspawner_base, []),
+    "MinersMess": (tavern_base, [("longtables", 1, tavern_tables), ("stewpots", 2, tavern_kitchen)]),
+    "Smelter": (goldsmith_base, [("furnaces", 3, goldsmith_benches), ("flues", 4, upto(goldsmith_bellows, 3))]),
+    "HotSpring": (bathhouse_base, [("pools", 1, bathhouse_tubs)]),
+    "Fishery": (farm_base, [("boats", 4, farm_fields), ("nets", 4, farm_plough)]),
+    "SailorsInn": (tavern_base, [("hammocks", 1, tavern_tables), ("galley", 2, tavern_kitchen)]),
+    "SeaRaiderCove": (combatantspawner_base, []),
+    "CustomsHouse": (market_base, [("desks", 3, upto(market_stalls, 1)), ("ledgers", 5, upto(market_prices, 3))]),
+    "Ropewalk": (sawmill_base, [("ropes", 3, sawmill_saws), ("tar", 2, sawmill_blades)]),
+    "Pier": (customerspawner_base, []),
+    "Lighthouse": (chapel_base, [("lamp", 1, chapel_pews)]),
+    "Shipyard": (sawmill_base, [("slipways", 3, sawmill_saws), ("keels", 4, upto(sawmill_blades, 2))]),
+})
+# Unit kinds of the other maps and the body each is drawn with.
+UNIT_ICONS = [("Farmer", "farmer"), ("Smith", "smith"), ("Sawyer", "sawyer"), ("Miner", "miner"),
+              ("Warrior", "warrior"), ("Raider", "raider"), ("Customer", "customer_a"), ("Quarryman", "miner"),
+              ("Bandit", "raider"), ("Fisher", "farmer"), ("Clerk", "smith"), ("Roper", "sawyer"),
+              ("Shipwright", "sawyer"), ("SeaRaider", "raider")]
+CART_LOADS = [("Farm", "food"), ("EastFarm", "food"), ("Sawmill", "cargo"), ("ElixirMine", "elixir"),
+              ("Terrace", "food"), ("StoneQuarry", "cargo"), ("UpperQuarry", "cargo"), ("Fishery", "food"),
+              ("NorthFishery", "food"), ("Ropewalk", "cargo"), ("Shipyard", "cargo")]
+
 def lights_svg(sc):
     out = []
     for q in sc.windows:
@@ -1590,7 +1623,7 @@ def cart_svg(load):
 
 
 def make_carts():
-    for slot, load in (("Farm", "food"), ("EastFarm", "food"), ("Sawmill", "cargo"), ("ElixirMine", "elixir")):
+    for slot, load in CART_LOADS:
         write("carts/Cart%s.svg" % slot, 40, 30, cart_svg(load), (20, 27))
 
 
@@ -1815,8 +1848,7 @@ def make_cut_icons():
             sc = Scene()
             fn(sc, 1)
             write("icons/buildings/icon_building_item_%s.svg" % item, 32, 32, cropped_icon(sc.svg(), 8), (16, 16))
-    for unit, visual in (("Farmer", "farmer"), ("Smith", "smith"), ("Sawyer", "sawyer"), ("Miner", "miner"),
-                         ("Warrior", "warrior"), ("Raider", "raider"), ("Customer", "customer_a")):
+    for unit, visual in UNIT_ICONS:
         body = [circle(16, 16, 15, CREAM, "#B8996A", 1.5),
                 group(figure(visual, "idle", 0), "translate(16 17) scale(1.25) translate(-16.5 -19)"),
                 circle(16, 16, 15, "none", "#B8996A", 1.5)]

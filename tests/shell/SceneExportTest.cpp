@@ -248,21 +248,32 @@ TEST_F(SceneExportTest, BrokenCopiesOfThePelletSceneFailWithTheObjectPathNamed) 
     }
 }
 
-// The committed scene is the generator's output for the committed layout.
-TEST_F(SceneExportTest, ThePelletSceneIsTheGeneratorsOutput) {
+// Each committed scene is the generator's output for its committed layout, and every layout has its scene.
+TEST_F(SceneExportTest, EveryCommittedSceneIsTheGeneratorsOutput) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
     const std::filesystem::path root = kAssets.parent_path();
-    const std::string command = "python3 '" + (root / "tools/make_scene.py").string() + "' '" +
-                                (root / "tools/pellet_layout.json").string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string generated;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) generated.append(buffer, n);
-    ASSERT_EQ(pclose(pipe), 0);
-    EXPECT_TRUE(generated == ReadFile(kAssets / "Scenes/pellet.json"))
-        << "assets/Scenes/pellet.json is stale: run tools/make_scene.py tools/pellet_layout.json -o "
-           "assets/Scenes/pellet.json";
+    const std::string suffix = "_layout.json";
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "tools")) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        ++layouts;
+        const std::string map = file.substr(0, file.size() - suffix.size());
+        SCOPED_TRACE(map);
+        const std::string command =
+            "python3 '" + (root / "tools/make_scene.py").string() + "' '" + entry.path().string() + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string generated;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) generated.append(buffer, n);
+        ASSERT_EQ(pclose(pipe), 0);
+        EXPECT_TRUE(generated == ReadFile(kAssets / "Scenes" / (map + ".json")))
+            << "assets/Scenes/" << map << ".json is stale: run tools/make_scene.py tools/" << file
+            << " -o assets/Scenes/" << map << ".json";
+    }
+    EXPECT_GE(layouts, 3);
 }
 
 }  // namespace
