@@ -46,6 +46,7 @@ const char* const kHelp =
     "                                {\"at\": 120, \"do\": \"UnlockBuilding\", \"slot\": 3}\n"
     "      --policy greedy|none      greedy plays like an attentive player (default none)\n"
     "      --policy greedy-no-bonus  greedy, but leaves quests, events, gifts, spins and flying rewards\n"
+    "      --map NAME                play that map: pellet, quarry or harbor (default: the last played)\n"
     "      --report csv FILE         one row per game minute\n"
     "  scene check MAP    check a map's scene against the configuration\n"
     "  save export FILE   write every document of the save store into one JSON file\n"
@@ -175,6 +176,8 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
                 throw UsageError("--policy: expected greedy, greedy-no-bonus or none");
             options.greedy = policy != "none";
             options.bonuses = policy == "greedy";
+        } else if (a == "--map") {
+            options.map = TextArgument(args, i, a);
         } else if (a == "--report") {
             if (TextArgument(args, i, a) != "csv") throw UsageError("--report: expected csv FILE");
             csvFile = TextArgument(args, i, "--report csv");
@@ -187,6 +190,12 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
     Preferences::Install(SqliteStore::OpenInFolder(folder));
     AnalyticsManager::InstallSink(std::make_shared<JsonLinesFile>(folder));
     LoadConfiguration();
+    if (const auto maps = KnownMaps();
+        !options.map.empty() && std::find(maps.begin(), maps.end(), options.map) == maps.end()) {
+        std::string known;
+        for (const auto& m : maps) known += (known.empty() ? "" : ", ") + m;
+        throw UsageError("--map: no map named '" + options.map + "'; the maps are " + known);
+    }
     ManualClock clock(options.start);
     ScopedClock scoped(clock);
     GlobalRandom::Seed(seed);

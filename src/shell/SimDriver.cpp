@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
@@ -22,7 +23,32 @@ std::vector<std::string> UnitKinds() {
     return kinds;
 }
 
+// Makes `factory`'s location the one played. A player who does not own it yet is given it, with every
+// location before it, as if each had been reached: the run plays that map as its newest, so the level
+// grows there as it would for a real player.
+void PlayMap(const std::string& factory) {
+    const auto& world = ConfigsManager::worldMap;
+    const int index = world.GetFactoryIndex(factory);
+    if (factory.empty() || index < 0)
+        throw std::invalid_argument("no location of the world map plays '" + factory + "'");
+    if (!GameData::Instance) GameData::Load();
+    GameData& profile = *GameData::Instance;
+    for (int i = 0; i <= index; ++i) {
+        const auto& location = world.locations[static_cast<std::size_t>(i)];
+        if (location && !profile.GetLocationByName(location->name))
+            profile.UnlockLocation(location->name, false);
+    }
+    profile.location = world.locations[static_cast<std::size_t>(index)]->name;
+}
+
 }  // namespace
+
+std::vector<std::string> KnownMaps() {
+    std::vector<std::string> maps;
+    for (const auto& location : ConfigsManager::worldMap.locations)
+        if (location && !location->factory.empty()) maps.push_back(location->factory);
+    return maps;
+}
 
 void SimDriver::Note(double gameSeconds, const std::string& what) {
     char stamp[32];
@@ -103,6 +129,7 @@ void SimDriver::FlyRewards() {
 }
 
 void SimDriver::Run(ManualClock& clock) {
+    if (!options_.map.empty()) PlayMap(options_.map);
     GameShell shell(scenes_, Popups());
     shell.InitFactory();
     const TimeSpan frame = TimeSpan::FromSeconds(1.0 / std::max(options_.fps, 1));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -22,17 +23,22 @@ struct SimOptions {
     std::optional<double> awayHours;  // halfway through, the player closes the game for this long
     std::vector<ScriptOperation> script;
     bool greedy = false;
+    std::string map;  // the map played (a world-map factory name); empty: the profile's current location
     bool bonuses = true;  // the greedy player also takes quests, events, gifts, spins and flying rewards
     std::ostream* csv = nullptr;                   // one row per game minute
     std::function<void(double fraction)> progress;  // called now and then while the run goes on
 };
+
+// The factory names of the world map, in its order, for messages that list the playable maps.
+std::vector<std::string> KnownMaps();
 
 class SimDriver {
 public:
     SimDriver(MapSceneHost& scenes, SimOptions options) : scenes_(scenes), options_(std::move(options)) {}
 
     // Plays the run to its end and quits as a player would, so the store holds the result. The clock
-    // and the random source are the caller's (a ManualClock and a seeded GlobalRandom).
+    // and the random source are the caller's (a ManualClock and a seeded GlobalRandom). A map no
+    // location plays is a caller error (std::invalid_argument).
     void Run(ManualClock& clock);
     // What happened, for the summary: one line per popup answered and move made.
     const std::vector<std::string>& Journal() const { return journal_; }

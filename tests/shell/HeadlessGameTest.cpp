@@ -1,7 +1,9 @@
-// The game run headless on the shipped first map: loading, coming back after time away, and repeatable runs.
+// The game run headless on the shipped maps: loading, coming back after time away, repeatable runs, and a
+// short greedy game on every map of the world map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "shell/GameShell.h"
 #include "shell/SceneMapHost.h"
@@ -137,6 +139,47 @@ TEST_F(HeadlessGame, AGreedyEveningSellsTheMarketStockAndTakesQuestsEventsAndThe
     EXPECT_LT(market->resources.cargo, 100);
     EXPECT_GT(town.resources.gold, 0);
     EXPECT_EQ(map->money.value, 0.0);  // no rule adds to the map's money
+}
+
+TEST_F(HeadlessGame, EveryShippedMapLoadsItsSceneAndPlaysTenGreedyMinutes) {
+    const auto maps = KnownMaps();
+    ASSERT_GE(maps.size(), 3u);
+    for (const std::string& name : maps) {
+        SCOPED_TRACE(name);
+        ResetStatics();
+        Resources::Install(std::make_shared<FileResources>(THORNVALE_ASSETS_DIR));
+        ASSERT_TRUE(ConfigsManager::LoadAll().complete);
+        store = std::make_shared<MemoryPreferenceStore>();
+        Preferences::Install(store);
+        clock.Set(kStart);
+        GlobalRandom::Seed(7);
+        errors.clear();
+        SimOptions options;
+        options.seconds = 600;
+        options.fps = 4;
+        options.greedy = true;
+        options.map = name;
+        SceneMapHost scenes;
+        SimDriver driver(scenes, options);
+        driver.Run(clock);
+
+        EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+        ASSERT_TRUE(MapData::current);
+        EXPECT_EQ(MapData::current->name, name);
+        EXPECT_GE(ConfigsManager::buildingSlots.size(), 12u);
+        EXPECT_FALSE(MapData::current->outMapPoints.empty());
+        // The greedy player found something to build on every map.
+        std::size_t placed = 0;
+        for (const auto& building : TownData::Current()->buildings)
+            if (!ConfigsManager::buildingSlots.at(static_cast<std::size_t>(building->id))->unlocked) ++placed;
+        EXPECT_GE(placed, 3u);
+        EXPECT_TRUE(store->GetString("factory_data_" + name));
+    }
+
+    SimOptions unknown;
+    unknown.map = "nowhere";
+    SceneMapHost scenes;
+    EXPECT_THROW(SimDriver(scenes, unknown).Run(clock), std::invalid_argument);
 }
 
 }  // namespace
