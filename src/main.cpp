@@ -225,6 +225,12 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
     const std::size_t shown = std::min<std::size_t>(journal.size(), 12);
     if (shown) std::printf("last moves:\n");
     for (std::size_t i = journal.size() - shown; i < journal.size(); ++i) std::printf("  %s\n", journal[i].c_str());
+    if (!options.script.empty()) {
+        const auto& refusals = driver.Refusals();
+        std::printf("script: %zu of %zu lines refused\n", refusals.size(), options.script.size());
+        for (const auto& r : refusals)
+            std::printf("  line %d %s at %.1fs: %s\n", r.line, r.op.c_str(), r.at, r.refusal.reason.c_str());
+    }
     std::vector<std::string> kinds;
     for (const auto& [name, config] : ConfigsManager::units) kinds.push_back(name);
     SimReport summary(kinds);

@@ -42,9 +42,20 @@ void ElixirOfferData::Update() {
     if (MapData::current) MapData::current->OnElixirOffered.Raise(offerRate);
 }
 
-void ElixirOfferData::Accept() {
+Check ElixirOfferData::CanAccept() const {
     const int t = WatchedTownIndex();
-    if (t < 0) return;
+    if (t < 0 || offerRate <= 0) return Refuse(Refusal::Code::NoOffer, "no elixir offer has been made");
+    const auto town = TownData::Current();
+    if (town->foeLevels[static_cast<std::size_t>(t)] != 0)
+        return Refuse(Refusal::Code::NoOffer, "the neighbour has turned hostile");
+    if (town->offerElixirRates[static_cast<std::size_t>(t)] != 0)
+        return Refuse(Refusal::Code::NoOffer, "an elixir offer was already accepted");
+    return std::nullopt;
+}
+
+void ElixirOfferData::Accept() {
+    if (CanAccept()) return;
+    const int t = WatchedTownIndex();
     TownData::Current()->offerElixirRates[static_cast<std::size_t>(t)] = offerRate;
     MapData::modified = true;
 }

@@ -2,6 +2,7 @@
 // The elixir offer: while the town has no elixir mine, it is offered a share of a neighbour's elixir
 // at a fixed interval, until it accepts one.
 #include "core/BaseData.h"
+#include "core/Refusal.h"
 
 namespace thornvale {
 
@@ -13,7 +14,9 @@ public:
     void InitUpdateAction();
     // The step: reschedules, then offers a share unless the watched town is hostile or an offer was taken.
     void Update();
-    // The player took the offer: the share is kept by the town, which ends further offers.
+    // The player's choice on the offer shown. Accepting keeps the share in the town, which ends further
+    // offers; declining changes nothing, so the offer comes again one interval later.
+    Check CanAccept() const;
     void Accept();
 
     template <class Io>

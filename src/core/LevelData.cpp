@@ -36,12 +36,15 @@ void LevelData::AddExp(int add) {
     GameData::modified = true;
 }
 
-bool LevelData::CanUpgradeLevel() const {
-    return level < GetLevelMax() && exp >= Config().GetExpMaxAtLevel(level);
+Check LevelData::CanUpLevel() const {
+    if (level >= GetLevelMax()) return Refuse(Refusal::Code::CapReached, "the player level is at its cap");
+    if (exp < Config().GetExpMaxAtLevel(level))
+        return Refuse(Refusal::Code::NotEnoughExperience, "not enough experience for the next level");
+    return std::nullopt;
 }
 
 void LevelData::UpLevel() {
-    if (!CanUpgradeLevel()) return;
+    if (CanUpLevel()) return;
     exp = 0;
     level += 1;
     GameData::Instance->CheckUnlockNextLocation();

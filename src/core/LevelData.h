@@ -2,6 +2,7 @@
 // The player level: experience gathered from play time, the level it unlocks and the rewards collected.
 // The level is capped by the number of locations the player owns.
 #include "core/LevelConfig.h"
+#include "core/Refusal.h"
 
 namespace thornvale {
 
@@ -17,7 +18,9 @@ public:
     void AddExp(int add);
     // The cap for the locations the loaded profile owns.
     int GetLevelMax() const;
-    bool CanUpgradeLevel() const;
+    bool CanUpgradeLevel() const { return !CanUpLevel(); }
+    // Why the level-up button would be refused: at the cap, or too little experience.
+    Check CanUpLevel() const;
     // Raises the level by one when the experience and the cap allow it.
     void UpLevel();
     bool HasReward() const { return rewared < level; }

@@ -16,7 +16,11 @@ void GameShell::InitFactory() {
     if (!GameData::Instance) GameData::Load();
     const std::string factoryName = GameData::Instance->GetCurrentFactoryName();
     const auto& current = MapData::current;
-    if (current && current->name == factoryName && !current->finished) return;
+    if (current && current->name == factoryName && !current->finished) {
+        // A new shell over a map that is still running (a window re-entering the location) takes it over.
+        if (!elixirOffered_.Active()) Attach(*current);
+        return;
+    }
     if (current) {
         // Keep what the player did on the old map since the last pause: the new load replaces it.
         if (!current->finished) ConfigsManager::OnApplicationPause();
@@ -71,17 +75,7 @@ void GameShell::FinishLoad() {
     // Contacts between units are part of the simulation, so headless runs see the same fights as the view.
     UnitContactClock::Install();
     scenes_.SetFactoryData(*map);
-    if (const auto old = lootTown_.lock()) old->OnUnitRemoved.Remove(lootToken_);
-    if (const auto town = TownData::Current()) {
-        lootToken_ = town->OnUnitRemoved.Add([this](const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason) {
-            if (unit) OfferLoot(*unit, reason);
-        });
-        lootTown_ = town;
-    }
-    map->OnElixirOffered.Add([this](float) {
-        if (popups_.elixirOffer && MapData::current && MapData::current->offerElixir)
-            popups_.elixirOffer(*MapData::current->offerElixir);
-    });
+    Attach(*map);
     try {
         OfferOfflineReward(map->ProcessFactoryData(GameData::Now(), true));
     } catch (const std::exception& e) {
@@ -93,12 +87,20 @@ void GameShell::FinishLoad() {
     MapData::modified = true;
 }
 
-void GameShell::OfferOfflineReward(double hours) {
-    if (hours > 0 && popups_.offlineReward) popups_.offlineReward(hours);
+void GameShell::Attach(MapData& map) {
+    if (const auto town = TownData::Current())
+        unitRemoved_ = town->OnUnitRemoved.Subscribe(
+            [this](const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason) {
+                if (unit) OfferLoot(*unit, reason);
+            });
+    elixirOffered_ = map.OnElixirOffered.Subscribe([this](float) {
+        if (popups_.elixirOffer && MapData::current && MapData::current->offerElixir)
+            popups_.elixirOffer(*MapData::current->offerElixir);
+    });
 }
 
-GameShell::~GameShell() {
-    if (const auto town = lootTown_.lock()) town->OnUnitRemoved.Remove(lootToken_);
+void GameShell::OfferOfflineReward(double hours) {
+    if (hours > 0 && popups_.offlineReward) popups_.offlineReward(hours);
 }
 
 void GameShell::OfferLoot(const UnitData& unit, UnitData::LeaveTownReason reason) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/MapData.h"
+#include "platform/Event.h"
 #include "town/TownData.h"
 
 namespace thornvale {
@@ -51,7 +52,6 @@ struct ShellPopups {
 class GameShell {
 public:
     GameShell(MapSceneHost& scenes, ShellPopups popups) : scenes_(scenes), popups_(std::move(popups)) {}
-    ~GameShell();
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
 
@@ -77,6 +77,8 @@ public:
 
 private:
     void FinishLoad();
+    // Subscribes the shell's popups to the map's events.
+    void Attach(MapData& map);
     void OfferOfflineReward(double hours);
     void OfferLoot(const UnitData& unit, UnitData::LeaveTownReason reason);
 
@@ -86,9 +88,9 @@ private:
     std::string loadingMap_;
     bool sceneLoading_ = false;  // the map's scene was not open yet when the load began
     bool levelUpPopupOpen_ = false;
-    // The town whose defeated enemies this shell offers as loot, and its subscription there.
-    std::weak_ptr<TownData> lootTown_;
-    std::uint64_t lootToken_ = 0;
+    // The shell's handlers on the running map; they go with the shell or with the next map's load.
+    Subscription elixirOffered_;
+    Subscription unitRemoved_;  // defeated enemies are offered as loot
 };
 
 }  // namespace thornvale

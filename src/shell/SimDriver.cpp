@@ -138,6 +138,15 @@ void SimDriver::Run(ManualClock& clock) {
         shell.AfterFrame();
     }
 
+    // Unit ids for scripts to name: every unit the player gains is journalled.
+    Subscription unitAdded;
+    if (const auto town = TownData::Current())
+        unitAdded = town->OnUnitAdded.Subscribe([this](const std::shared_ptr<UnitData>& unit, bool merged) {
+            if (unit->townId != 0) return;
+            Note(playedSeconds_, "unit " + std::to_string(unit->id) + " " + unit->name + " level " +
+                                     std::to_string(unit->level) + (merged ? " merged" : " added") + " at slot " +
+                                     std::to_string(unit->fromBd));
+        });
     SimReport report(UnitKinds());
     report.SetFightLog(&fights_);
     if (options_.csv) *options_.csv << report.Header() << "\n" << report.Row(0, counters_) << "\n";
@@ -158,7 +167,9 @@ void SimDriver::Run(ManualClock& clock) {
         while (nextOperation < options_.script.size() && options_.script[nextOperation].at <= playedSeconds_) {
             const auto& op = options_.script[nextOperation++];
             const auto refused = SimScript::Apply(op);
-            Note(playedSeconds_, "line " + std::to_string(op.line) + " " + op.op + (refused ? ": " + *refused : ""));
+            Note(playedSeconds_, "line " + std::to_string(op.line) + " " + op.op +
+                                     (refused ? " refused: " + refused->reason : " done"));
+            if (refused) refusals_.push_back({playedSeconds_, op.line, op.op, *refused});
         }
         if (options_.greedy && playedSeconds_ >= nextGreedy) {
             nextGreedy += kGreedyIntervalSeconds;

@@ -32,6 +32,14 @@ struct SimOptions {
 // The factory names of the world map, in its order, for messages that list the playable maps.
 std::vector<std::string> KnownMaps();
 
+// A script line the game refused.
+struct ScriptRefusal {
+    double at = 0;  // game seconds when it was tried
+    int line = 0;
+    std::string op;
+    Refusal refusal;
+};
+
 class SimDriver {
 public:
     SimDriver(MapSceneHost& scenes, SimOptions options) : scenes_(scenes), options_(std::move(options)) {}
@@ -45,6 +53,8 @@ public:
     // The run's fights, for the summary.
     const FightLog& Fights() const { return fights_; }
     const SimCounters& Counters() const { return counters_; }
+    // The script lines the game refused, in the order they were tried.
+    const std::vector<ScriptRefusal>& Refusals() const { return refusals_; }
 
 private:
     ShellPopups Popups();
@@ -57,6 +67,7 @@ private:
     SimOptions options_;
     std::vector<std::string> journal_;
     FightLog fights_;
+    std::vector<ScriptRefusal> refusals_;
     double playedSeconds_ = 0;
     SimCounters counters_;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "core/MapData.h"
 #include "platform/Json.h"
 #include "town/TownData.h"
 
@@ -23,6 +26,9 @@ const std::vector<OperationShape>& Shapes() {
         {"HireUnit", {"slot", "unit"}},
         {"FireUnit", {"unit_id"}},
         {"MergeUnits", {"unit_id", "other_id"}},
+        {"SkipUpgrade", {"slot"}},
+        {"UpLevel", {}},
+        {"ElixirOffer", {"accept"}},
     };
     return shapes;
 }
@@ -60,6 +66,7 @@ std::vector<ScriptOperation> SimScript::Parse(const std::string& text) {
             read("level", op.level);
             read("unit_id", op.unitId);
             read("other_id", op.otherId);
+            read("accept", op.accept);
             operations.push_back(op);
         } catch (const JsonError& e) {
             throw ScriptError(e.what());
@@ -70,32 +77,76 @@ std::vector<ScriptOperation> SimScript::Parse(const std::string& text) {
     return operations;
 }
 
-std::optional<std::string> SimScript::Apply(const ScriptOperation& operation) {
+Check SimScript::Apply(const ScriptOperation& operation) {
+    using Code = Refusal::Code;
     const auto town = TownData::Current();
-    if (!town) return "no map is loaded";
-    const auto building = [&]() -> std::shared_ptr<BuildingData> { return town->GetBuildingBySlot(operation.slot); };
-    if (operation.op == "UnlockBuilding") {
-        if (building()) return "slot " + std::to_string(operation.slot) + " already has a building";
+    if (!town) return Refuse(Code::NoMap, "no map is loaded");
+    const auto& op = operation.op;
+    const auto building = town->GetBuildingBySlot(operation.slot);
+    // A slot number outside the map is a different mistake from an empty slot.
+    const bool slotExists = operation.slot >= 0 &&
+                            static_cast<std::size_t>(operation.slot) < ConfigsManager::buildingSlots.size() &&
+                            ConfigsManager::buildingSlots[static_cast<std::size_t>(operation.slot)];
+    const bool needsBuilding = op == "FinishUnlockBuilding" || op == "UpgradeBuildingItem" || op == "HireUnit" ||
+                               op == "SkipUpgrade";
+    if (needsBuilding && !slotExists)
+        return Refuse(Code::NoSuchSlot, "there is no slot " + std::to_string(operation.slot));
+    if (needsBuilding && !building)
+        return Refuse(Code::NoBuilding, "slot " + std::to_string(operation.slot) + " has no building");
+
+    if (op == "UnlockBuilding") {
+        if (auto refused = town->CanUnlockBuilding(operation.slot)) return refused;
         town->UnlockBuilding(operation.slot, false);
-    } else if (operation.op == "FinishUnlockBuilding") {
-        if (!building()) return "slot " + std::to_string(operation.slot) + " has no building";
-        town->FinishUnlockBuilding(building());
-    } else if (operation.op == "UpgradeBuildingItem" || operation.op == "Research") {
-        const auto target = operation.op == "Research" ? town->GetBuildingHome() : building();
-        if (!target) return "no such building";
-        town->UpgradeBuildingItem(target, operation.item);
-    } else if (operation.op == "HireUnit") {
-        if (!building()) return "slot " + std::to_string(operation.slot) + " has no building";
-        town->HireUnit(operation.unit, operation.level, building());
-    } else if (operation.op == "FireUnit") {
+    } else if (op == "FinishUnlockBuilding") {
+        if (auto refused = town->CanFinishUnlockBuilding(building)) return refused;
+        town->FinishUnlockBuilding(building);
+    } else if (op == "UpgradeBuildingItem") {
+        if (auto refused = town->CanUpgradeBuildingItem(building, operation.item)) return refused;
+        town->UpgradeBuildingItem(building, operation.item);
+    } else if (op == "Research") {
+        if (auto refused = town->CanResearch(operation.item)) return refused;
+        town->Research(operation.item);
+    } else if (op == "HireUnit") {
+        if (auto refused = town->CanHireUnit(operation.unit, operation.level, building)) return refused;
+        town->HireUnit(operation.unit, operation.level, building);
+    } else if (op == "FireUnit") {
         const auto unit = town->GetUnitById(operation.unitId);
-        if (!unit) return "no unit " + std::to_string(operation.unitId);
-        unit->GoOutMap(UnitData::LeaveTownReason::Fired, 0);
-    } else if (operation.op == "MergeUnits") {
+        if (auto refused = town->CanFireUnit(unit)) return refused;
+        town->FireUnit(unit);
+    } else if (op == "MergeUnits") {
         const auto a = town->GetUnitById(operation.unitId);
         const auto b = town->GetUnitById(operation.otherId);
-        if (!a || !b) return "no such units";
-        town->SetUpMerge(a, b);
+        if (auto refused = town->CanMergeUnits(a, b)) return refused;
+        town->MergeUnits(a, b);
+    } else if (op == "SkipUpgrade") {
+        // The running construction, or the upgrade of `item`, or the hire of `unit` at `level`.
+        std::shared_ptr<BuildingUpgradeData> upgrade;
+        for (const auto& record : building->upgrades) {
+            if (!record || record->removed) continue;
+            using Type = BuildingUpgradeData::UpgradeType;
+            const bool wanted = !operation.unit.empty()
+                                    ? record->type == Type::HireUnit && record->name == operation.unit &&
+                                          record->level == operation.level
+                                : !operation.item.empty() ? record->type == Type::UpgradeItem && record->name == operation.item
+                                                          : record->type == Type::Build;
+            if (wanted) {
+                upgrade = record;
+                break;
+            }
+        }
+        if (auto refused = town->CanSkipUpgrade(building, upgrade)) return refused;
+        town->SkipUpgrade(building, upgrade);
+    } else if (op == "UpLevel") {
+        const auto& profile = GameData::Instance;
+        if (!profile || !profile->level) return Refuse(Code::NoMap, "no profile is loaded");
+        if (auto refused = profile->level->CanUpLevel()) return refused;
+        profile->level->UpLevel();
+    } else if (op == "ElixirOffer") {
+        const auto offer = MapData::current ? MapData::current->offerElixir : nullptr;
+        if (!offer) return Refuse(Code::NoOffer, "no elixir offer has been made");
+        if (!operation.accept) return std::nullopt;  // declining changes nothing
+        if (auto refused = offer->CanAccept()) return refused;
+        offer->Accept();
     }
     return std::nullopt;
 }

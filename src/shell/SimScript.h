@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Refusal.h"
+
 namespace thornvale {
 
 class ScriptError : public std::runtime_error {
@@ -17,13 +19,14 @@ public:
 struct ScriptOperation {
     double at = 0;   // game seconds from the start of the run
     std::string op;  // UnlockBuilding, FinishUnlockBuilding, UpgradeBuildingItem, Research, HireUnit,
-                     // FireUnit, MergeUnits
+                     // FireUnit, MergeUnits, SkipUpgrade, UpLevel, ElixirOffer (docs/SCRIPTS.md)
     int slot = -1;
     std::string item;  // an item of the building, or a research of the home building
     std::string unit;  // a unit kind to hire
     int level = 0;
     int unitId = 0;   // the unit fired, or the first of two to merge
     int otherId = 0;  // the second unit to merge
+    bool accept = false;  // the answer to the elixir offer
     int line = 0;     // where it came from, for messages
 };
 
@@ -31,9 +34,9 @@ class SimScript {
 public:
     // Parses and checks every line; throws ScriptError("line N: field: problem").
     static std::vector<ScriptOperation> Parse(const std::string& text);
-    // Applies one operation to the current town. An operation that cannot be carried out does nothing and
-    // answers why, as the game would.
-    static std::optional<std::string> Apply(const ScriptOperation& operation);
+    // Applies one operation to the current town through the game's own check and act: an operation the
+    // game refuses does nothing and answers why.
+    static Check Apply(const ScriptOperation& operation);
 };
 
 }  // namespace thornvale

@@ -13,6 +13,7 @@
 #include "core/BaseData.h"
 #include "core/Money.h"
 #include "core/OrderedMap.h"
+#include "core/Refusal.h"
 #include "core/ResourceData.h"
 #include "core/Vector3.h"
 #include "platform/Event.h"
@@ -109,6 +110,31 @@ class TownData : public BaseData {
     void OnUnitDied(int unitId);
     int GetUnitMaxLevel(const std::string& unit, int townId = 0) const;
     void SetUnitLevel(const std::string& unit, int level);
+
+    // Player operations. Each query answers why its act would be refused (nothing when it may go ahead);
+    // the act does nothing unless its query passes. Buttons, the script and the policy all ask the query.
+    Check CanUnlockBuilding(int buildingIndex) const;
+    // The construction cost of the building slot `buildingIndex` for the player now; nothing when free
+    // or when the slot is unknown.
+    std::optional<ResourceData> GetUnlockCost(int buildingIndex) const;
+    Check CanFinishUnlockBuilding(const std::shared_ptr<BuildingData>& building) const;
+    Check CanUpgradeBuildingItem(const std::shared_ptr<BuildingData>& building, const std::string& item) const;
+    // Research is an item upgrade of the home building.
+    Check CanResearch(const std::string& item) const;
+    void Research(const std::string& item);
+    Check CanHireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building) const;
+    Check CanFireUnit(const std::shared_ptr<UnitData>& unit) const;
+    void FireUnit(const std::shared_ptr<UnitData>& unit);
+    Check CanMergeUnits(const std::shared_ptr<UnitData>& unit1, const std::shared_ptr<UnitData>& unit2) const;
+    void MergeUnits(const std::shared_ptr<UnitData>& unit1, const std::shared_ptr<UnitData>& unit2);
+    // Finishing a running construction, upgrade or hire at once for coins.
+    static std::int64_t GetSkipCost(const BuildingUpgradeData& upgrade);
+    Check CanSkipUpgrade(const std::shared_ptr<BuildingData>& building,
+                         const std::shared_ptr<BuildingUpgradeData>& upgrade) const;
+    void SkipUpgrade(const std::shared_ptr<BuildingData>& building,
+                     const std::shared_ptr<BuildingUpgradeData>& upgrade);
+    // Nothing when the stock covers `cost`, else a refusal naming what is short.
+    Check CanAfford(const ResourceData& cost) const;
 
     // Look-ups: the first match in list order, or nothing.
     std::shared_ptr<BuildingData> GetBuildingBySlot(int slot) const;

@@ -31,6 +31,8 @@ DateTime MapTimeNow() {
 // ---- buildings ----
 
 void TownData::UnlockBuilding(int buildingIndex, bool ignoreCost) {
+    // Without the cost this is the game's own set-up of a new town, which may fill any town's slots.
+    if (!ignoreCost && CanUnlockBuilding(buildingIndex)) return;
     if (GetBuildingBySlot(buildingIndex)) return;
     const auto& slots = ConfigsManager::buildingSlots;
     if (buildingIndex < 0 || static_cast<std::size_t>(buildingIndex) >= slots.size()) return;
@@ -40,13 +42,8 @@ void TownData::UnlockBuilding(int buildingIndex, bool ignoreCost) {
     if (!config) return;
     const int n = CurrentOr().CountBuilding(slot->name, 0);
 
-    if (!ignoreCost && config->unlockCost) {
-        const std::vector<double> none;
-        const auto& scale = ConfigsManager::town ? ConfigsManager::town->buildingUnlockCostScale : none;
-        const ResourceData cost = config->GetUnlockCost(n, scale);
-        if (!CheckEnoughResource(cost)) return;
-        AddResource(-cost);
-    }
+    if (!ignoreCost)
+        if (const auto cost = GetUnlockCost(buildingIndex)) AddResource(-*cost);
 
     auto building = std::make_shared<BuildingData>();
     building->name = slot->name;
@@ -66,6 +63,7 @@ void TownData::UnlockBuilding(int buildingIndex, bool ignoreCost) {
 }
 
 void TownData::FinishUnlockBuilding(const std::shared_ptr<BuildingData>& building) {
+    if (CanFinishUnlockBuilding(building)) return;
     building->FinishBuild();
     if (GameData::Instance) GameData::Instance->CheckUnlockNextLocation();
 }
@@ -101,9 +99,8 @@ void TownData::ApplyUnlockBuilding(const std::shared_ptr<BuildingData>& building
 }
 
 void TownData::UpgradeBuildingItem(const std::shared_ptr<BuildingData>& building, const std::string& item) {
-    // No cost means the item is at its last level: there is nothing to buy.
+    if (CanUpgradeBuildingItem(building, item)) return;
     const std::optional<ResourceData> cost = building->GetUpgradeItemCost(item);
-    if (!cost) return;
     AddResource(-*cost);
     building->BeginUpgradeItem(item);
     const int* level = building->items.Find(item);
@@ -137,10 +134,8 @@ bool TownData::CheckRequireResearch(const OrderedMap<int>& config) const {
 // ---- units ----
 
 void TownData::HireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building) {
-    const int cap = ConfigsManager::town ? ConfigsManager::town->unitCountMax : 0;
-    if (CountWarriors(0) >= cap) return;
+    if (CanHireUnit(unit, level, building)) return;
     const auto config = ConfigsManager::GetUnitConfig(unit);
-    if (!config) return;
     AddResource(-config->cost.GetCost(level));
     building->BeginHireUnit(unit, level);
     AnalyticsManager::LogEvent("hire_unit",

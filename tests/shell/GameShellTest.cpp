@@ -110,5 +110,28 @@ TEST_F(Shell, SwitchingMapsSavesTheOldMapAndStopsTickingIt) {
     EXPECT_EQ(MapData::current->name, "quarry");
 }
 
+TEST_F(Shell, AShellDestroyedWhileItsMapRunsLeavesNothingAttached) {
+    int offers = 0;
+    ShellPopups popups;
+    popups.elixirOffer = [&](ElixirOfferData&) { ++offers; };
+    {
+        GameShell shell(scenes, popups);
+        shell.InitFactory();
+        while (shell.IsLoading()) Frame(shell);
+        ASSERT_FALSE(MapData::current->OnElixirOffered.Empty());
+    }
+    const auto map = MapData::current;
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->OnElixirOffered.Empty());
+
+    // A second shell over the same running map answers its offers, once.
+    GameShell second(scenes, popups);
+    second.InitFactory();
+    EXPECT_FALSE(second.IsLoading());
+    map->offerElixir = std::make_shared<ElixirOfferData>();
+    map->OnElixirOffered.Raise(0.3f);
+    EXPECT_EQ(offers, 1);
+}
+
 }  // namespace
 }  // namespace thornvale

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "meta/AnalyticsManager.h"
+#include "platform/EventLogSink.h"
 #include "shell/GameShell.h"
 #include "shell/SceneMapHost.h"
 #include "shell/SimDriver.h"
@@ -180,6 +182,63 @@ TEST_F(HeadlessGame, EveryShippedMapLoadsItsSceneAndPlaysTenGreedyMinutes) {
     unknown.map = "nowhere";
     SceneMapHost scenes;
     EXPECT_THROW(SimDriver(scenes, unknown).Run(clock), std::invalid_argument);
+}
+
+TEST_F(HeadlessGame, AScriptsRefusedLinesAreJournalledWithTheirReasonAndCounted) {
+    SimOptions options;
+    options.seconds = 60;
+    options.fps = 5;
+    options.script = SimScript::Parse(
+        "{\"at\": 1, \"do\": \"Research\", \"item\": \"attack\"}\n"
+        "{\"at\": 2, \"do\": \"UnlockBuilding\", \"slot\": 99}\n"
+        "{\"at\": 2, \"do\": \"UnlockBuilding\", \"slot\": 1}\n"
+        "{\"at\": 2, \"do\": \"FinishUnlockBuilding\", \"slot\": 1}\n"
+        "{\"at\": 3, \"do\": \"MergeUnits\", \"unit_id\": 1, \"other_id\": 1}\n"
+        "{\"at\": 4, \"do\": \"FireUnit\", \"unit_id\": 1}\n"
+        "{\"at\": 5, \"do\": \"UpLevel\"}\n");
+    SceneMapHost scenes;
+    SimDriver driver(scenes, options);
+    driver.Run(clock);
+    const auto& refusals = driver.Refusals();
+    ASSERT_EQ(refusals.size(), 5u);
+    EXPECT_EQ(refusals[0].line, 1);
+    EXPECT_EQ(refusals[0].refusal.code, Refusal::Code::RequirementNotMet);
+    EXPECT_EQ(refusals[1].refusal.code, Refusal::Code::NoSuchSlot);
+    EXPECT_EQ(refusals[2].refusal.code, Refusal::Code::SameUnit);
+    EXPECT_EQ(refusals[3].refusal.code, Refusal::Code::NotAWarrior) << "unit 1 is the farm's first farmer";
+    EXPECT_EQ(refusals[4].refusal.code, Refusal::Code::NotEnoughExperience);
+    const auto& journal = driver.Journal();
+    const auto line = std::find_if(journal.begin(), journal.end(),
+                                   [](const std::string& l) { return l.find("line 2 UnlockBuilding") != std::string::npos; });
+    ASSERT_NE(line, journal.end());
+    EXPECT_NE(line->find("refused: there is no slot 99"), std::string::npos) << *line;
+    EXPECT_NE(std::find_if(journal.begin(), journal.end(),
+                           [](const std::string& l) { return l.find("unit 1 Farmer level 0 added") != std::string::npos; }),
+              journal.end());
+}
+
+TEST_F(HeadlessGame, TheGreedyPolicyOnlyMakesMovesTheGameCarriesOut) {
+    const auto sink = std::make_shared<MemoryEventLogSink>();
+    AnalyticsManager::InstallSink(sink);
+    SimOptions options;
+    options.seconds = 1200;
+    options.fps = 5;
+    options.greedy = true;
+    SceneMapHost scenes;
+    SimDriver driver(scenes, options);
+    driver.Run(clock);
+    const auto count = [](const auto& lines, const std::string& what) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    };
+    // Every move the policy journals is an act that took effect and logged its gameplay event.
+    const auto& journal = driver.Journal();
+    const auto& events = sink->Lines();
+    EXPECT_GT(count(journal, "s build "), 0);
+    EXPECT_EQ(count(journal, "s build "), count(events, "\"unlock_building\""));
+    EXPECT_EQ(count(journal, "s upgrade "), count(events, "\"upgrade_building\""));
+    EXPECT_EQ(count(journal, "s hire "), count(events, "\"hire_unit\""));
+    AnalyticsManager::InstallSink(nullptr);
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST_F(Registry, CompletedMineTakesACopyOfItsSlotStock) {
 }
 
 TEST_F(Registry, HiringStopsAtTheWarriorCapWhateverTheKind) {
-    const auto home = town->GetBuildingHome();
+    AddSlot("Barracks", {0, 0, 10});
+    const auto home = Build(6);
     ConfigsManager::town->unitCountMax = 1;
     town->resources = ResourceData{.food = 500, .gold = 500, .elixir = 500};
     town->HireUnit("Warrior", 0, home);
