@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,11 +21,13 @@
 #include "platform/desktop/FileResources.h"
 #include "platform/desktop/JsonLinesFile.h"
 #include "platform/desktop/SqliteStore.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "shell/SaveTool.h"
 #include "shell/SceneCheck.h"
 #include "shell/SceneMapHost.h"
 #include "shell/SimDriver.h"
 #include "shell/SimReport.h"
+#include "shell/PlaySession.h"
 
 namespace {
 
@@ -48,6 +51,12 @@ const char* const kHelp =
     "      --policy greedy-no-bonus  greedy, but leaves quests, events, gifts, spins and flying rewards\n"
     "      --map NAME                play that map: pellet, quarry or harbor (default: the last played)\n"
     "      --report csv FILE         one row per game minute\n"
+    "  play [options]     open the game's window on the player's store:\n"
+    "      --size WxH                the window's size (default 540x960, portrait)\n"
+    "      --fullscreen              start full screen (F11 toggles)\n"
+    "      --debug-draw              outline the scene's slots, paths, fighting areas and exit points\n"
+    "      --headless-frames N       draw N frames offscreen, without a display, then stop\n"
+    "      --screenshot FILE         with --headless-frames: write the last frame as a PNG\n"
     "  scene check MAP    check a map's scene against the configuration\n"
     "  save export FILE   write every document of the save store into one JSON file\n"
     "  save import FILE   check every document of FILE, then write them all (nothing if any is invalid);\n"
@@ -239,6 +248,95 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
     return 0;
 }
 
+int PlayCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir) {
+    const auto started = std::chrono::steady_clock::now();
+    SdlOptions options;
+    bool debugDraw = false;
+    std::optional<long> headlessFrames;
+    std::optional<std::string> screenshot;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--size") {
+            const std::string size = TextArgument(args, i, a);
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
+                w > 8192 || h > 8192)
+                throw UsageError("--size: expected WxH, each from 64 to 8192, such as 540x960");
+            options.width = w, options.height = h;
+        } else if (a == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (a == "--debug-draw") {
+            debugDraw = true;
+        } else if (a == "--headless-frames") {
+            const double n = NumberArgument(args, i, a);
+            if (n < 1 || n > 1e6 || n != std::floor(n)) throw UsageError("--headless-frames: expected a whole number from 1");
+            headlessFrames = static_cast<long>(n);
+        } else if (a == "--screenshot") {
+            screenshot = TextArgument(args, i, a);
+        } else {
+            throw UsageError("play: unknown option '" + a + "'");
+        }
+    }
+    if (screenshot && !headlessFrames) throw UsageError("--screenshot needs --headless-frames");
+
+    const auto folder = ResolveDataFolder(dataDir);
+    Preferences::Install(SqliteStore::OpenInFolder(folder));
+    AnalyticsManager::InstallSink(std::make_shared<JsonLinesFile>(folder));
+    LoadConfiguration();
+    options.assets = FileResources::FindAssetsRoot();
+    options.offscreen = headlessFrames.has_value();
+    options.audio = !options.offscreen;
+    SdlPlatform platform(options);
+    FrameLoop loop(platform.GetInput(), platform.GetCanvas());
+    PlaySession session(loop, platform.GetAudio(), debugDraw);
+    bool firstMapFrame = true;
+    auto reportFirstFrame = [&] {
+        if (!firstMapFrame || session.Loading()) return;
+        firstMapFrame = false;
+        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::fprintf(stderr, "play: first frame of the map drawn %.0f ms after start\n", ms);
+    };
+
+    if (headlessFrames) {
+        // Headless frames run on a clock of their own, one 30th of a second per frame, so they repeat.
+        ManualClock clock(GameData::Now());
+        ScopedClock scoped(clock);
+        session.Start();
+        for (long f = 0; f < *headlessFrames && loop.Running(); ++f) {
+            clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
+            loop.Step(1.0 / 30);
+            reportFirstFrame();
+            if (f + 1 == *headlessFrames && screenshot && !platform.SavePng(*screenshot))
+                throw std::runtime_error("cannot write '" + *screenshot + "'");
+            platform.Present();
+        }
+        session.Shell().Quit();
+        return 0;
+    }
+
+    session.Start();
+    loop.Add(FrameStage::Input, [&](const Frame& f) {
+        if (f.input.KeyPressed("F11")) platform.ToggleFullscreen();
+    });
+    auto last = std::chrono::steady_clock::now();
+    while (loop.Running()) {
+        const auto now = std::chrono::steady_clock::now();
+        const double dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
+        last = now;
+        loop.Step(dt);
+        if (!loop.Running()) break;
+        reportFirstFrame();
+        platform.Present();
+        // Without vsync a frame could spin the processor; a game at 60 frames a second is enough.
+        const auto spent = std::chrono::steady_clock::now() - now;
+        if (spent < std::chrono::milliseconds(16))
+            SDL_Delay(static_cast<Uint32>(16 - std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
+    }
+    std::printf("the game was saved in %s\n", folder.c_str());
+    return 0;
+}
+
 int Run(std::vector<std::string> args) {
     std::optional<std::string> dataDir;
     for (std::size_t i = 0; i < args.size();) {
@@ -260,6 +358,7 @@ int Run(std::vector<std::string> args) {
     if (command == "save") return SaveCommand(args, dataDir);
     if (command == "sim") return SimCommand(args, dataDir);
     if (command == "scene") return SceneCommand(args);
+    if (command == "play") return PlayCommand(args, dataDir);
     throw UsageError("unknown command '" + command + "'");
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The pan-and-zoom rig of the map camera: one pointer drags the ground along, two pinch, the wheel zooms
+// at the pointer. The focus stays within the pan limits and the size within its zoom limits. With its
+// input switched off (a finger on the UI, the tutorial) it leaves the camera alone.
+#include <optional>
+
+#include "platform/Input.h"
+#include "shell/WorldCamera.h"
+
+namespace thornvale {
+
+class CameraRig {
+  public:
+    WorldCamera camera;
+    bool inputEnabled = true;
+    float minSize = 10;
+    float maxSize = 160;
+
+    // The focus is kept within [minX, maxX] × [minZ, maxZ] on the ground.
+    void SetPanLimits(float minX, float minZ, float maxX, float maxZ);
+    // Frames the rectangle: focus on its centre, sized so its projection fits the viewport.
+    void Frame(float minX, float minZ, float maxX, float maxZ);
+
+    // Reads this frame's pointers; answers whether the camera moved.
+    bool Update(const InputState& input);
+    // A press and release in nearly the same place, with the input on, since the last call: the point tapped.
+    std::optional<Vector2> TakeTap();
+
+  private:
+    void Clamp();
+    void ZoomAt(Vector2 screen, float factor);
+
+    float minX_ = -1e9f, minZ_ = -1e9f, maxX_ = 1e9f, maxZ_ = 1e9f;
+    bool pinching_ = false;
+    float pinchDistance_ = 0;
+    float moved_ = 0;  // pixels the held pointer travelled since it was pressed
+    std::optional<Vector2> tap_;
+};
+
+}  // namespace thornvale

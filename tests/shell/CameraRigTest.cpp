@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "shell/CameraRig.h"
+
+namespace thornvale {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(WorldCamera, UnprojectUndoesProjectOnTheGroundForAnyAngle) {
+    for (auto [pitch, yaw] : {std::pair{45.f, 45.f}, {30.f, 0.f}, {60.f, 120.f}}) {
+        WorldCamera camera;
+        camera.pitch = pitch, camera.yaw = yaw;
+        camera.focus = {5, 0, -3};
+        camera.orthoSize = 20;
+        for (Vector3 p : {Vector3{0, 0, 0}, Vector3{12, 0, 7}, Vector3{-40, 0, 3}})
+            ExpectNear(camera.Unproject(camera.Project(p)), p);
+        // The focus is at the centre of the view; a far point is drawn higher up.
+        const Vector2 centre = camera.Project(camera.focus);
+        EXPECT_NEAR(centre.x, 270, 1e-3);
+        EXPECT_NEAR(centre.y, 480, 1e-3);
+    }
+}
+
+class CameraRigTest : public ::testing::Test {
+  protected:
+    void Frame() { moved = rig.Update((state.BeginFrame(input.Poll()), state)); }
+
+    CameraRig rig;
+    ScriptedInput input;
+    InputState state;
+    bool moved = false;
+};
+
+TEST_F(CameraRigTest, DragKeepsTheGroundUnderThePointer) {
+    const Vector3 grabbed = rig.camera.Unproject({100, 100});
+    input.Press({100, 100});
+    Frame();
+    EXPECT_FALSE(moved) << "pressing alone does not pan";
+    input.Move({180, 300});
+    Frame();
+    EXPECT_TRUE(moved);
+    ExpectNear(rig.camera.Unproject({180, 300}), grabbed);
+    input.Release({180, 300});
+    Frame();
+    EXPECT_FALSE(rig.TakeTap()) << "a drag is not a tap";
+}
+
+TEST_F(CameraRigTest, WheelZoomsAtThePointerWithinItsLimits) {
+    const Vector3 under = rig.camera.Unproject({400, 200});
+    const float size = rig.camera.orthoSize;
+    input.Wheel({400, 200}, 1);
+    Frame();
+    EXPECT_LT(rig.camera.orthoSize, size);
+    ExpectNear(rig.camera.Unproject({400, 200}), under);
+    for (int i = 0; i < 50; ++i) input.Wheel({400, 200}, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(rig.camera.orthoSize, rig.minSize);
+}
+
+TEST_F(CameraRigTest, PinchZoomsByTheFingersDistance) {
+    rig.camera.orthoSize = 40;
+    input.Press({200, 480}, 0);
+    input.Press({300, 480}, 1);
+    Frame();
+    input.Move({150, 480}, 0);
+    input.Move({350, 480}, 1);
+    Frame();
+    EXPECT_NEAR(rig.camera.orthoSize, 20, 1e-3) << "twice as far apart: half the size";
+    input.Release({150, 480}, 0);
+    input.Release({350, 480}, 1);
+    Frame();
+    EXPECT_FALSE(rig.TakeTap()) << "a pinch is not a tap";
+}
+
+TEST_F(CameraRigTest, PanLimitsHoldAndSwitchedOffInputLeavesTheCameraAlone) {
+    rig.SetPanLimits(-10, -10, 10, 10);
+    input.Press({270, 480});
+    Frame();
+    input.Move({5000, 5000});
+    Frame();
+    EXPECT_LE(std::abs(rig.camera.focus.x), 10);
+    EXPECT_LE(std::abs(rig.camera.focus.z), 10);
+    input.Release({5000, 5000});
+    Frame();
+
+    rig.inputEnabled = false;
+    const Vector3 focus = rig.camera.focus;
+    input.Press({270, 480});
+    Frame();
+    input.Move({300, 400});
+    input.Wheel({300, 400}, 3);
+    Frame();
+    EXPECT_FALSE(moved);
+    ExpectNear(rig.camera.focus, focus);
+    input.Release({300, 400});
+    Frame();
+    EXPECT_FALSE(rig.TakeTap());
+}
+
+TEST_F(CameraRigTest, APressAndReleaseInPlaceIsATap) {
+    input.Press({50, 60});
+    Frame();
+    input.Move({53, 62});
+    input.Release({53, 62});
+    Frame();
+    const auto tap = rig.TakeTap();
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(*tap, (Vector2{53, 62}));
+    EXPECT_FALSE(rig.TakeTap()) << "taken once";
+}
+
+}  // namespace
+}  // namespace thornvale

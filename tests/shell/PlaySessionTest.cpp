@@ -1,0 +1,91 @@
+// The windowed game on recording stand-ins: the loading screen, the map drawn through the camera, input
+// reaching the camera, and the close button saving.
+#include <gtest/gtest.h>
+
+#include "platform/RecordingCanvas.h"
+#include "shell/PlaySession.h"
+#include "support/GameFixture.h"
+
+namespace thornvale {
+namespace {
+
+class PlaySessionTest : public GameFixture {
+  protected:
+    void Step() {
+        clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
+        loop.Step(1.0 / 30);
+    }
+    void LoadMap(PlaySession& session) {
+        session.Start();
+        for (int i = 0; i < 200 && session.Loading(); ++i) Step();
+        ASSERT_FALSE(session.Loading());
+    }
+
+    ScriptedInput input;
+    RecordingCanvas canvas;
+    RecordingAudio audio;
+    FrameLoop loop{input, canvas};
+};
+
+TEST_F(PlaySessionTest, ShowsLoadingThenTheMapWithItsBuildingsAndMusic) {
+    PlaySession session(loop, audio, false);
+    session.Start();
+    Step();
+    EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Text).empty());
+    EXPECT_EQ(canvas.CommandsOf(DrawCommand::Kind::Text).front().name.rfind("Loading ", 0), 0u);
+    LoadMap(session);
+    canvas.ClearCommands();
+    Step();
+    EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Home_base").empty());
+    EXPECT_GT(session.Renderer().SpritesDrawn(), 10u);
+    EXPECT_TRUE(canvas.CommandsOf(DrawCommand::Kind::Text).empty())
+        << "no outlines or names without debug drawing";
+    EXPECT_EQ(audio.Music(), "Music/pellet");
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.5f);
+
+    // Buildings are drawn far ones first: each sprite's foot is no higher on screen than the next one's.
+    const auto sprites = canvas.CommandsOf(DrawCommand::Kind::Image);
+    for (std::size_t i = 0; i + 1 < sprites.size(); ++i)
+        EXPECT_LE(sprites[i].rect.Bottom() - sprites[i].rect.h * 48 / 160,
+                  sprites[i + 1].rect.Bottom() - sprites[i + 1].rect.h * 48 / 160 + 1e-3)
+            << i;
+}
+
+TEST_F(PlaySessionTest, DebugDrawingOutlinesSlotsGraphsFightingAreasAndExits) {
+    PlaySession session(loop, audio, true);
+    LoadMap(session);
+    canvas.ClearCommands();
+    Step();
+    EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Text, "Farm").empty());
+    EXPECT_GE(canvas.CommandsOf(DrawCommand::Kind::StrokePolygon).size(), 16u)
+        << "slot footprints and fighting areas";
+    EXPECT_GE(canvas.CommandsOf(DrawCommand::Kind::StrokeCircle).size(), 2u) << "exit points";
+    EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Line).empty()) << "graph edges";
+}
+
+TEST_F(PlaySessionTest, DragMovesTheCameraTapPlaysTheClickAndCloseSaves) {
+    PlaySession session(loop, audio, false);
+    LoadMap(session);
+    const Vector3 focus = session.Rig().camera.focus;
+    input.Press({270, 480});
+    Step();
+    input.Move({200, 400});
+    Step();
+    input.Release({200, 400});
+    Step();
+    EXPECT_NE(session.Rig().camera.focus.x, focus.x);
+    EXPECT_TRUE(audio.Sounds().empty());
+    input.Press({100, 100});
+    input.Release({100, 100});
+    Step();
+    EXPECT_EQ(audio.Sounds(), (std::vector<std::string>{"Sounds/button"}));
+
+    ASSERT_FALSE(store->GetString("factory_data_pellet"));
+    input.Quit();
+    Step();
+    EXPECT_FALSE(loop.Running());
+    EXPECT_TRUE(store->GetString("factory_data_pellet")) << "the close button goes through the quit hook";
+}
+
+}  // namespace
+}  // namespace thornvale
