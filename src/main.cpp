@@ -15,6 +15,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "meta/AnalyticsManager.h"
+#include "platform/DebugLog.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/desktop/DataFolder.h"
@@ -57,6 +58,7 @@ const char* const kHelp =
     "      --debug-draw              outline the scene's slots, paths, fighting areas and exit points\n"
     "      --headless-frames N       draw N frames offscreen, without a display, then stop\n"
     "      --screenshot FILE         with --headless-frames: write the last frame as a PNG\n"
+    "      --verbose                 log every message (taps, camera moves, loading) to stderr\n"
     "  scene check MAP    check a map's scene against the configuration\n"
     "  save export FILE   write every document of the save store into one JSON file\n"
     "  save import FILE   check every document of FILE, then write them all (nothing if any is invalid);\n"
@@ -268,6 +270,8 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
             options.fullscreen = true;
         } else if (a == "--debug-draw") {
             debugDraw = true;
+        } else if (a == "--verbose") {
+            DebugLog::SetStderrLevel(LogLevel::Info);
         } else if (a == "--headless-frames") {
             const double n = NumberArgument(args, i, a);
             if (n < 1 || n > 1e6 || n != std::floor(n)) throw UsageError("--headless-frames: expected a whole number from 1");
