@@ -73,7 +73,8 @@ bool CameraRig::Update(const InputState& input) {
         moved_ = kTapSlop;  // a pinch is never a tap
     } else {
         if (input.TouchCount() == 0) pinching_ = false;
-        if (input.Held(0) && !input.Pressed(0) && !pinching_) {
+        // A release counts too: the last stretch of a drag may arrive with it.
+        if ((input.Held(0) || input.Released(0)) && !input.Pressed(0) && !pinching_) {
             const Vector3 from = camera.Unproject(input.PreviousPosition(0));
             const Vector3 to = camera.Unproject(input.Position(0));
             camera.focus.x += from.x - to.x;

@@ -49,8 +49,14 @@ green=$(convert "$work/shot.png" -fuzz 4% -fill white -opaque '#7FB24A' -fill bl
   -format '%[fx:mean]' info:)
 awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' || fail "the screenshot shows little meadow ($green of the window)"
 
+# A pause between the steps, so a slow (sanitised) build sees the press, the moves and the release in
+# frames of their own, as a hand would give them.
 xdotool mousemove --window "$window" 270 480 mousedown 1
-for step in 1 2 3 4 5; do xdotool mousemove --window "$window" $((270 - step * 15)) $((480 - step * 15)); done
+sleep 0.2
+for step in 1 2 3 4 5; do
+  xdotool mousemove --window "$window" $((270 - step * 15)) $((480 - step * 15))
+  sleep 0.1
+done
 xdotool mouseup 1
 wait_for "camera: focus"
 xdotool mousemove --window "$window" 120 150 click 1
