@@ -44,9 +44,14 @@ wait_for "map shown"
 window=$(xdotool search --sync --name '^Thornvale$' | head -1)
 [ -n "$window" ] || fail "no window named Thornvale"
 
-import -window "$window" "$work/shot.png"
-green=$(convert "$work/shot.png" -fuzz 4% -fill white -opaque '#7FB24A' -fill black +opaque white -colorspace gray \
-  -format '%[fx:mean]' info:)
+# The map's first frame may still be on its way to the screen: look a few times.
+for _ in $(seq 30); do
+  import -window "$window" "$work/shot.png"
+  green=$(convert "$work/shot.png" -fuzz 4% -fill white -opaque '#7FB24A' -fill black +opaque white -colorspace gray \
+    -format '%[fx:mean]' info:)
+  awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' && break
+  sleep 0.1
+done
 awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' || fail "the screenshot shows little meadow ($green of the window)"
 
 # A pause between the steps, so a slow (sanitised) build sees the press, the moves and the release in
