@@ -83,7 +83,10 @@ std::string Magnitude(std::int64_t value) {
 }  // namespace
 
 std::string FormatGrouped(std::int64_t value) {
-    return (value < 0 ? "-" : "") + Group(Magnitude(value));
+    // Appending, not "const char* + string": g++ 12 warns falsely on the latter at -O2 (-Wrestrict).
+    std::string out = value < 0 ? "-" : "";
+    out += Group(Magnitude(value));
+    return out;
 }
 
 std::string FormatNumber(double value, int minDecimals, int maxDecimals, bool grouped) {
