@@ -14,7 +14,9 @@ bool GameData::modified = false;
 
 std::shared_ptr<GameData> GameData::ParseDocument(std::string_view text) {
     auto data = std::make_shared<GameData>();
-    ReadJsonValue(ParseJsonText(text, SaveDocuments::kProfileKey), *data, SaveDocuments::kProfileKey);
+    const Json document = ParseJsonText(text, SaveDocuments::kProfileKey);
+    if (!document.is_object()) ThrowJsonError(SaveDocuments::kProfileKey, "expected an object");
+    ReadJsonValue(document, *data, SaveDocuments::kProfileKey);
     return data;
 }
 
@@ -27,7 +29,7 @@ void GameData::Load() {
     if (text && !text->empty()) {
         try {
             Instance = ParseDocument(*text);
-        } catch (const JsonError& e) {
+        } catch (const std::exception& e) {  // unreadable for whatever reason: kept, never lost
             SaveDocuments::KeepUnreadable(*store, SaveDocuments::kProfileKey, *text, e.what());
         }
     }

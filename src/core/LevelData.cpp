@@ -15,6 +15,12 @@ const LevelConfig& LevelData::Config() {
     return ConfigsManager::commonConfig->level;
 }
 
+void LevelData::CheckRead(const std::string& path) const {
+    RequireJsonRange(level, JsonChildPath(path, "level"), 1, std::numeric_limits<int>::max());
+    RequireJsonRange(rewared, JsonChildPath(path, "rewared"), 0, std::numeric_limits<int>::max());
+    RequireJsonRange(exp, JsonChildPath(path, "exp"), 0, std::numeric_limits<int>::max());
+}
+
 int LevelData::GetLevelMax() const {
     if (!GameData::Instance) throw std::logic_error("no player profile is loaded");
     const auto count = GameData::Instance->locations.size();

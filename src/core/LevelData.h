@@ -25,6 +25,9 @@ public:
     void UpLevel();
     bool HasReward() const { return rewared < level; }
 
+    // Levels start at 1; experience and collected rewards are never negative.
+    void CheckRead(const std::string& path) const;
+
     template <class Io>
     void Fields(Io& io) {
         io("level", level);

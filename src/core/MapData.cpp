@@ -25,11 +25,21 @@ MapData::MapData() : lastUpdateTime(GameData::Now()) {}
 
 std::shared_ptr<MapData> MapData::ParseDocument(std::string_view text) {
     auto map = std::make_shared<MapData>();
-    ReadJsonValue(ParseJsonText(text, "map"), *map, "map");
+    const Json document = ParseJsonText(text, "map");
+    if (!document.is_object()) ThrowJsonError("map", "expected an object");
+    ReadJsonValue(document, *map, "map");
     return map;
 }
 
 std::string MapData::ToDocument() const { return ToJsonText(*this); }
+
+void MapData::CheckRead(const std::string& path) const {
+    if (name.empty()) ThrowJsonError(JsonChildPath(path, "name"), "expected the map's name");
+    if (!dayClock) ThrowJsonError(JsonChildPath(path, "dayClock"), "expected the day clock, not null");
+    if (towns.empty()) ThrowJsonError(JsonChildPath(path, "towns"), "expected at least one town");
+    for (std::size_t i = 0; i < towns.size(); ++i)
+        if (!towns[i]) ThrowJsonError(JsonIndexPath(JsonChildPath(path, "towns"), i), "expected a town, not null");
+}
 
 std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
     listData.Clear();
@@ -40,7 +50,7 @@ std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
     if (text && !text->empty()) {
         try {
             map = ParseDocument(*text);
-        } catch (const JsonError& e) {
+        } catch (const std::exception& e) {  // unreadable for whatever reason: kept, never lost
             SaveDocuments::KeepUnreadable(*store, key, *text, e.what());
         }
     }

@@ -107,6 +107,9 @@ public:
     // Replaces the elixir offer by a new one; the old record is retired so it stops firing.
     void CreateElixirOffer();
 
+    // A read document must name its map and hold its day clock and at least one town.
+    void CheckRead(const std::string& path) const;
+
     template <class Io>
     void Fields(Io& io) {
         io("name", name);

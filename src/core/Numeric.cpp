@@ -37,4 +37,16 @@ std::int64_t TruncateToInt64(double value) {
 
 std::int32_t TruncateToInt32(double value) { return Saturate<std::int32_t>(std::trunc(value)); }
 
+std::int64_t ApplyPercentTruncating(std::int64_t x, std::int64_t p) {
+    std::int64_t factor = 0, product = 0;
+    // p + 100 overflows only for a huge positive p, and then the factor is positive whatever it wrapped to.
+    const bool factorOverflows = __builtin_add_overflow(p, 100, &factor);
+    if (factorOverflows || __builtin_mul_overflow(x, factor, &product)) {
+        if (x == 0) return 0;
+        const bool negative = (x < 0) != (!factorOverflows && factor < 0);
+        return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    }
+    return product / 100;
+}
+
 }  // namespace thornvale

@@ -15,11 +15,17 @@ DocumentKind SaveDocuments::KindOfKey(const std::string& key) {
     return DocumentKind::Unknown;
 }
 
-std::string SaveDocuments::BackupKey(const std::string& key, std::string_view reason, DateTime now) {
+std::string SaveDocuments::BackupKey(const PreferenceStore& store, const std::string& key, std::string_view reason,
+                                     DateTime now) {
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
-                  now.Minute(), now.Second());
-    return key + "." + std::string(reason) + "-" + stamp;
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d.%07lld", now.Year(), now.Month(), now.Day(),
+                  now.Hour(), now.Minute(), now.Second(),
+                  static_cast<long long>(now.Ticks() % TimeSpan::kTicksPerSecond));
+    const std::string base = key + "." + std::string(reason) + "-" + stamp;
+    // Two backups in one tick of the clock get a counter: a backup never replaces another.
+    std::string candidate = base;
+    for (int n = 2; store.HasKey(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
 }
 
 std::optional<std::string> SaveDocuments::Problem(const std::string& key, std::string_view text) {
@@ -30,7 +36,7 @@ std::optional<std::string> SaveDocuments::Problem(const std::string& key, std::s
             case DocumentKind::Backup: return std::nullopt;
             case DocumentKind::Unknown: return "not a key the game uses";
         }
-    } catch (const JsonError& e) {
+    } catch (const std::exception& e) {  // a reader's failure of any kind is the document's problem
         return e.what();
     }
     return std::nullopt;
@@ -38,7 +44,7 @@ std::optional<std::string> SaveDocuments::Problem(const std::string& key, std::s
 
 void SaveDocuments::KeepUnreadable(PreferenceStore& store, const std::string& key, const std::string& text,
                                    std::string_view problem) {
-    const std::string backup = BackupKey(key, "unreadable", GameData::Now());
+    const std::string backup = BackupKey(store, key, "unreadable", GameData::Now());
     store.SetString(backup, text);
     DebugLog::LogError("the document under '" + key + "' could not be read (" + std::string(problem) +
                        "); its text is kept under '" + backup + "' and a new one is started");

@@ -19,8 +19,10 @@ public:
 
     static DocumentKind KindOfKey(const std::string& key);
     // Where a document's old text is kept before the game or a tool replaces it: the key, the reason and
-    // the time, such as "data.unreadable-20260101T080000".
-    static std::string BackupKey(const std::string& key, std::string_view reason, DateTime now);
+    // the time to the tick, such as "data.unreadable-20260101T080000.0000000", with "-2", "-3", ... added
+    // when `store` already holds that key.
+    static std::string BackupKey(const PreferenceStore& store, const std::string& key, std::string_view reason,
+                                 DateTime now);
 
     // Reads `text` with the real reader of its kind, without touching the game's state.
     // Answers the first problem, or nothing when the document is valid. Backups are never checked.

@@ -49,6 +49,11 @@ struct JsonFieldProbe {
 template <class T>
 concept HasFields = requires(T& t, JsonFieldProbe& io) { t.Fields(io); };
 
+// A class with fields may check what it has read, as a whole, throwing JsonError at a field's path:
+//     void CheckRead(const std::string& path) const;
+template <class T>
+concept HasReadCheck = requires(const T& t, const std::string& path) { t.CheckRead(path); };
+
 // A type whose document form is not a plain field list maps itself with two members.
 template <class T>
 concept HasCustomJson = requires(const Json& j, Json& out, T& t, const T& ct, const std::string& path) {
@@ -63,6 +68,8 @@ std::string JsonIndexPath(const std::string& path, std::size_t index);
 std::int64_t ReadJsonInteger(const Json& j, const std::string& path, std::int64_t min, std::int64_t max);
 std::uint64_t ReadJsonUnsigned(const Json& j, const std::string& path, std::uint64_t max);
 double ReadJsonReal(const Json& j, const std::string& path, double limit);
+// For the checks a class makes after its fields are read: throws JsonError at `path` outside [min, max].
+void RequireJsonRange(std::int64_t value, const std::string& path, std::int64_t min, std::int64_t max);
 // Non-finite numbers are never written: NaN becomes 0 and infinities the largest finite value.
 double FiniteForJson(double value);
 
@@ -151,6 +158,7 @@ void ReadJsonValue(const Json& j, T& out, const std::string& path) {
         if (!j.is_object()) ThrowJsonError(path, "expected an object");
         JsonReader reader(j, path);
         out.Fields(reader);
+        if constexpr (HasReadCheck<T>) out.CheckRead(path);
     } else {
         static_assert(sizeof(T) == 0, "no JSON mapping for this type");
     }
@@ -244,7 +252,11 @@ void WriteJsonValue(Json& j, const std::map<std::string, T>& in) {
     for (const auto& [key, value] : in) WriteJsonValue(j[key], value);
 }
 
-// Parses `text`; a syntax error throws JsonError naming `what` and the position.
+// Deepest nesting of arrays and objects that outside text may have.
+inline constexpr std::size_t kJsonMaxDepth = 256;
+
+// Parses `text`; any failure (syntax, a number past the range of a double, nesting deeper than
+// kJsonMaxDepth) throws JsonError naming `what` and the line.
 Json ParseJsonText(std::string_view text, const std::string& what);
 
 template <class T>

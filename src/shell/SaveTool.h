@@ -24,7 +24,7 @@ public:
     explicit SaveTool(PreferenceStore& store) : store_(store) {}
 
     // {"thornvale": "save", "version": 1, "documents": {key: document}}; a document that is not JSON is kept
-    // as its text so nothing is lost.
+    // as its text, and a text that is not UTF-8 as {"thornvale-base64": "..."}, so nothing is lost.
     std::string Export() const;
     // Checks every document first and writes nothing unless all are valid; what it replaces is kept under a
     // backup key. Answers the keys written.

@@ -38,6 +38,16 @@ const TownData& TownData::CurrentOr() const {
 
 // ---- day and night ----
 
+void TownData::CheckRead(const std::string& path) const {
+    RequireJsonRange(index, JsonChildPath(path, "index"), 0, std::numeric_limits<int>::max());
+    RequireJsonRange(day, JsonChildPath(path, "day"), 0, std::numeric_limits<int>::max());
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (!units[i]) ThrowJsonError(JsonIndexPath(JsonChildPath(path, "units"), i), "expected a unit, not null");
+    for (std::size_t i = 0; i < buildings.size(); ++i)
+        if (!buildings[i])
+            ThrowJsonError(JsonIndexPath(JsonChildPath(path, "buildings"), i), "expected a building, not null");
+}
+
 void TownData::OnNewDay() {
     if (HasNegative(resources)) {
         const auto list = GetListWarriorNotEnoughResources(0);

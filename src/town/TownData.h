@@ -200,6 +200,9 @@ class TownData : public BaseData {
     // is logged once.
     std::optional<Json> GetValueByField(const std::string& fieldPath) const;
 
+    // Counts and indices in range, no null unit or building.
+    void CheckRead(const std::string& path) const;
+
     template <class Io>
     void Fields(Io& io) {
         BaseData::Fields(io);

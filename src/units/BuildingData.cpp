@@ -55,16 +55,6 @@ std::int64_t CompoundPercent(std::int64_t p, std::int64_t s) {
     return product / 100 - 100;
 }
 
-// x * (p + 100) / 100 in 64 bits, truncating; saturates on overflow.
-std::int64_t ApplyPercentTruncating(std::int64_t x, std::int64_t p) {
-    std::int64_t factor = 0, product = 0;
-    if (__builtin_add_overflow(p, 100, &factor) || __builtin_mul_overflow(x, factor, &product)) {
-        const bool negative = (x < 0) != (factor < 0);
-        return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    }
-    return product / 100;
-}
-
 int ClampToInt(std::int64_t v) {
     return static_cast<int>(
         std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -102,6 +92,15 @@ const BuildingItemConfig* BuildingData::GetItemConfig(const std::string& item) c
 int BuildingData::GetUpradeItemLevel(const std::string& item) const {
     const int* level = items.Find(item);
     return level ? *level : 0;
+}
+
+void BuildingData::CheckRead(const std::string& path) const {
+    RequireJsonRange(id, JsonChildPath(path, "id"), 0, std::numeric_limits<int>::max());
+    RequireJsonRange(index, JsonChildPath(path, "index"), 0, std::numeric_limits<int>::max());
+    RequireJsonRange(townId, JsonChildPath(path, "townId"), 0, std::numeric_limits<int>::max());
+    RequireJsonRange(staff, JsonChildPath(path, "staff"), 0, std::numeric_limits<int>::max());
+    for (const auto& [item, level] : items)
+        RequireJsonRange(level, JsonChildPath(JsonChildPath(path, "items"), item), 0, std::numeric_limits<int>::max());
 }
 
 bool BuildingData::IsOpenning() const {
@@ -180,8 +179,8 @@ double BuildingData::GetWorkTime(const UnitData* unit) const {
 ResourceData BuildingData::GetWorkingResources(const UnitData* unit) const {
     const auto config = GetConfig();
     if (!config || !config->workingResources) return ResourceData::zero;
-    ResourceData r = *config->workingResources * static_cast<double>(capacity + 100) / 100.0;
-    r = r * static_cast<double>(profit + 100) / 100.0;
+    ResourceData r = *config->workingResources * (static_cast<double>(capacity) + 100.0) / 100.0;
+    r = r * (static_cast<double>(profit) + 100.0) / 100.0;
     if (!unit) return r;
     if (const auto unitConfig = unit->config()) r = r * unitConfig->GetWorkingProduction(name, unit->level);
     const auto town = TownData::Current();
@@ -201,7 +200,7 @@ ResourceData BuildingData::GetWorkingResources(const UnitData* unit) const {
 std::optional<ResourceData> BuildingData::GetWorkingCost(const UnitData* unit) const {
     const auto config = GetConfig();
     if (!config || !config->workingCost) return std::nullopt;
-    ResourceData cost = *config->workingCost * static_cast<double>(capacity + 100) / 100.0;
+    ResourceData cost = *config->workingCost * (static_cast<double>(capacity) + 100.0) / 100.0;
     if (!unit) return cost;
     if (const auto unitConfig = unit->config())
         cost = cost * unitConfig->GetWorkingProduction(name, unit->level);
@@ -220,7 +219,8 @@ StressData BuildingData::GetWorkingStress(const UnitData* unit) const {
         if (const auto primary = town->GetBuildingByName(config->primityBuilding, 0))
             c = static_cast<std::int32_t>(static_cast<std::uint32_t>(primary->capacity & 0xffffffff));
     }
-    StressData result = *config->stress * ClampToInt(c + 100) / 100;
+    const std::int64_t factor = c > std::numeric_limits<std::int64_t>::max() - 100 ? c : c + 100;
+    StressData result = *config->stress * ClampToInt(factor) / 100;
     if (unit)
         if (const auto unitConfig = unit->config())
             result = result * unitConfig->GetWorkingProduction(name, unit->level);
@@ -249,7 +249,7 @@ float BuildingData::GetPrice() const {
         return 0;
     return static_cast<float>(static_cast<double>(config->workingResources->gold) /
                               static_cast<double>(config->workingCost->cargo) *
-                              static_cast<double>(profit + 100) / 100.0);
+                              (static_cast<double>(profit) + 100.0) / 100.0);
 }
 
 double BuildingData::GetUnitWaitTimeForWorking(const UnitData* unit) const {

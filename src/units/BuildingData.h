@@ -152,6 +152,9 @@ class BuildingData : public std::enable_shared_from_this<BuildingData> {
     void AddOwnerUnits(const UnitData& unit);
     void OnUnitLeaveBuilding(const UnitData& unit);
 
+    // Ids, indices, staff and item levels are never negative.
+    void CheckRead(const std::string& path) const;
+
     template <class Io>
     void Fields(Io& io) {
         io("id", id);

@@ -50,6 +50,11 @@ UnitData::UnitData(int id_, std::string name_, int townId_, int level_)
 
 // ---- registration ----
 
+void UnitData::CheckRead(const std::string& path) const {
+    RequireJsonRange(level, JsonChildPath(path, "level"), 0, std::numeric_limits<int>::max());
+    RequireJsonRange(townId, JsonChildPath(path, "townId"), 0, std::numeric_limits<int>::max());
+}
+
 void UnitData::ResearchSubscription::Attach(const std::shared_ptr<TownData>& town, std::uint64_t token) {
     Drop();
     town_ = town;
@@ -96,8 +101,7 @@ int UnitData::GetCombatPointMax() const {
     if (!unitConfig || !unitConfig->combat) return 0;
     const auto town = TownData::Current();
     const std::int64_t bonus = town ? town->GetBonusPointPercent(townId) : 0;
-    return SaturatingInt(static_cast<std::int64_t>(unitConfig->combat->GetHealth(std::max(level, 0))) *
-                         (bonus + 100) / 100);
+    return SaturatingInt(ApplyPercentTruncating(unitConfig->combat->GetHealth(std::max(level, 0)), bonus));
 }
 
 int UnitData::GetCombatAttack() const {
@@ -105,8 +109,7 @@ int UnitData::GetCombatAttack() const {
     if (!unitConfig || !unitConfig->combat) return 0;
     const auto town = TownData::Current();
     const std::int64_t bonus = town ? town->GetBonusAttackPercent(townId) : 0;
-    return SaturatingInt(static_cast<std::int64_t>(unitConfig->combat->GetAttackBase(std::max(level, 0))) *
-                         (bonus + 100) / 100);
+    return SaturatingInt(ApplyPercentTruncating(unitConfig->combat->GetAttackBase(std::max(level, 0)), bonus));
 }
 
 int UnitData::GetCombatAttackFinish() const {
@@ -114,8 +117,7 @@ int UnitData::GetCombatAttackFinish() const {
     if (!unitConfig || !unitConfig->combat) return 0;
     const auto town = TownData::Current();
     const std::int64_t bonus = town ? town->GetBonusAttackPercent(townId) : 0;
-    return SaturatingInt(static_cast<std::int64_t>(unitConfig->combat->GetAttackFinish(std::max(level, 0))) *
-                         (bonus + 100) / 100);
+    return SaturatingInt(ApplyPercentTruncating(unitConfig->combat->GetAttackFinish(std::max(level, 0)), bonus));
 }
 
 void UnitData::InitCombatData(int /*level: the unit's own level is used*/) {
@@ -676,7 +678,7 @@ void UnitData::OnNewDay() {
             unitConfig && unitConfig->combat ? unitConfig->combat->GetHealthRegen(std::max(level, 0)) : 0;
         if (regen > 0) {
             const std::int64_t bonus = town ? town->GetBonusHPRegenPercent(townId) : 0;
-            combat->Heal(SaturatingInt(static_cast<std::int64_t>(regen) * (bonus + 100) / 100));
+            combat->Heal(SaturatingInt(ApplyPercentTruncating(regen, bonus)));
         }
     }
     if (status == Status::GoHome || status == Status::AtHome) {

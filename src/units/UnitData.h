@@ -191,6 +191,9 @@ class UnitData : public BaseData {
     bool CanAssignJob(const BuildingData& building) const;
     WorkingStatus GetWorkingStatus() const;
 
+    // Level and side are never negative.
+    void CheckRead(const std::string& path) const;
+
     template <class Io>
     void Fields(Io& io) {
         BaseData::Fields(io);

@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/ElixirOfferData.h"
+#include "core/Numeric.h"
 #include "core/SaveDocuments.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "units/BuildingData.h"
 
 namespace thornvale {
 namespace {
@@ -98,8 +103,8 @@ TEST_F(SaveData, UnreadableDocumentsAreKeptUnderABackupKeyAndStartedAnew) {
     const auto map = MapData::LoadData("pellet");
     EXPECT_EQ(MapData::current, map);
     EXPECT_EQ(map->towns.size(), 1u);
-    EXPECT_EQ(store->GetString("data.unreadable-20260314T090000"), R"({"coin": "lots"})");
-    EXPECT_EQ(store->GetString("factory_data_pellet.unreadable-20260314T090000"), "{not json");
+    EXPECT_EQ(store->GetString("data.unreadable-20260314T090000.0000000"), R"({"coin": "lots"})");
+    EXPECT_EQ(store->GetString("factory_data_pellet.unreadable-20260314T090000.0000000"), "{not json");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_THAT(errors[0], HasSubstr("data.coin"));
     EXPECT_THAT(errors[1], HasSubstr("factory_data_pellet"));
@@ -280,6 +285,90 @@ TEST_F(SaveData, SaveDocumentKeys) {
     EXPECT_EQ(SaveDocuments::KindOfKey("factory_data_"), DocumentKind::Unknown);
     EXPECT_EQ(SaveDocuments::KindOfKey("data.unreadable-20260101T000000"), DocumentKind::Backup);
     EXPECT_EQ(SaveDocuments::KindOfKey("colour"), DocumentKind::Unknown);
+}
+
+// Documents that parse but would crash the game or leave it without a map: refused with the field named,
+// kept under a backup key, and started anew.
+TEST_F(SaveData, NullRecordsAndOutOfRangeValuesAreRefusedWithTheFieldNamed) {
+    GameData::Load();
+    auto good = ParseJsonText(RichMap()->ToDocument(), "map");
+    good["towns"][0]["buildings"] = Json::array({ParseJsonText(R"({"id": 1, "name": "Farm"})", "b")});
+    ASSERT_EQ(SaveDocuments::Problem("factory_data_pellet", good.dump()), std::nullopt);
+    const auto with = [&](const std::string& pointer, Json value) {
+        Json j = good;
+        j[Json::json_pointer(pointer)] = std::move(value);
+        return j.dump();
+    };
+    struct Case {
+        std::string key, text, says;
+    };
+    const Case cases[] = {
+        {"factory_data_pellet", "null", "map: expected an object"},
+        {"factory_data_pellet", "[]", "map: expected an object"},
+        {"factory_data_pellet", with("/dayClock", nullptr), "map.dayClock"},
+        {"factory_data_pellet", with("/towns", Json::array({nullptr})), "map.towns[0]"},
+        {"factory_data_pellet", with("/towns", Json::array()), "map.towns: expected at least one town"},
+        {"factory_data_pellet", with("/name", ""), "map.name"},
+        {"factory_data_pellet", with("/towns/0/units/0", nullptr), "map.towns[0].units[0]"},
+        {"factory_data_pellet", with("/towns/0/buildings/0/index", -1), "map.towns[0].buildings[0].index"},
+        {"factory_data_pellet", with("/towns/0/buildings/0/items", Json{{"plough", -2}}),
+         "map.towns[0].buildings[0].items.plough"},
+        {"factory_data_pellet", with("/towns/0/units/0/level", -1), "map.towns[0].units[0].level"},
+        {"factory_data_pellet", with("/towns/0/day", -3), "map.towns[0].day"},
+        {"factory_data_pellet", "{\"money\": {\"value\": 1e999}}", "line 1"},
+        {"data", "null", "data: expected an object"},
+        {"data", R"({"level": {"level": -1}})", "data.level.level"},
+        {"data", R"({"level": {"level": 0}})", "data.level.level"},
+        {"data", R"({"level": {"level": 2, "exp": -5}})", "data.level.exp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        const auto problem = SaveDocuments::Problem(c.key, c.text);
+        ASSERT_TRUE(problem);
+        EXPECT_THAT(*problem, HasSubstr(c.says));
+    }
+
+    // Loading keeps the text and starts anew, as for unreadable text.
+    store->SetString("data", "null");
+    store->SetString("factory_data_pellet", with("/towns", Json::array({nullptr})));
+    GameData::Load();
+    EXPECT_EQ(GameData::Instance->coin, ConfigsManager::commonConfig->startCoin) << "a new profile, not an empty one";
+    const auto map = MapData::LoadData("pellet");
+    EXPECT_EQ(map->towns.size(), 1u);
+    EXPECT_EQ(map->name, "pellet");
+    EXPECT_EQ(store->GetString("data.unreadable-20260314T090000.0000000"), "null");
+    EXPECT_TRUE(store->HasKey("factory_data_pellet.unreadable-20260314T090000.0000000"));
+}
+
+TEST_F(SaveData, BackupKeysNeverReplaceOneAnother) {
+    store->SetString("data", "{broken");
+    GameData::Load();
+    store->SetString("data", "{broken again");
+    GameData::Load();  // in the same tick of the clock
+    clock.Advance(TimeSpan::FromMilliseconds(1));
+    store->SetString("data", "{and again");
+    GameData::Load();
+    EXPECT_EQ(store->GetString("data.unreadable-20260314T090000.0000000"), "{broken");
+    EXPECT_EQ(store->GetString("data.unreadable-20260314T090000.0000000-2"), "{broken again");
+    EXPECT_EQ(store->GetString("data.unreadable-20260314T090000.0010000"), "{and again");
+}
+
+TEST_F(SaveData, BonusesAtTheEndOfTheRangeSaturate) {
+    GameData::Load();
+    MapData::CreateNewData("pellet");
+    BuildingData farm;
+    farm.name = "Farm";
+    for (const std::int64_t huge : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+        farm.profit = farm.capacity = huge;
+        farm.GetWorkingResources(nullptr);  // no overflow: the sanitizer watches
+        farm.GetWorkingCost(nullptr);
+        EXPECT_FALSE(std::isnan(farm.GetPrice()));
+    }
+    farm.profit = farm.capacity = std::numeric_limits<std::int64_t>::max();
+    EXPECT_GT(farm.GetWorkingResources(nullptr).food, std::int64_t{1} << 50) << "saturated, not wrapped";
+    EXPECT_EQ(ApplyPercentTruncating(std::numeric_limits<std::int64_t>::max(), 5), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ApplyPercentTruncating(10, std::numeric_limits<std::int64_t>::max()), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ApplyPercentTruncating(10, 50), 15);
 }
 
 }  // namespace

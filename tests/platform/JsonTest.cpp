@@ -121,5 +121,29 @@ TEST(Json, NeverWritesNonFiniteNumbers) {
     EXPECT_TRUE(std::isfinite(ParseJsonText(ToJsonText(s), "s")["ratio"].get<double>()));
 }
 
+TEST(Json, OutsideTextFailsOnlyWithAJsonErrorNamingTheLine) {
+    struct Case {
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{\n\"count\":\n1e999}", "s: line 3: not valid JSON"},  // past the range of a double
+        {std::string(100000, '[') + std::string(100000, ']'), "s: line 1: nested deeper than 256 levels"},
+        {"{\"a\": \"[[[[\",\n\"b\": " + std::string(300, '{'), "s: line 2: nested deeper"},
+        {"{\"count\": }", "s: not valid JSON ([json.exception.parse_error.101] parse error at line 1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            FromJsonText<Sample>(c.text, "s");
+            ADD_FAILURE() << c.text.substr(0, 40) << " was accepted";
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    const std::string deepest = std::string(kJsonMaxDepth, '[') + std::string(kJsonMaxDepth, ']');
+    EXPECT_EQ(ParseJsonText(deepest, "s").dump(), deepest);
+    EXPECT_EQ(ParseJsonText(R"(["[[[[\"{{{"])", "s")[0], "[[[[\"{{{") << "brackets in text do not count";
+}
+
 }  // namespace
 }  // namespace thornvale

@@ -33,7 +33,7 @@ TEST_F(SaveToolTest, ExportThenImportIntoAnotherStoreGivesTheSameDocuments) {
     const auto keys = SaveTool(other).Import(exported, kStart);
     EXPECT_EQ(keys.size(), 3u);
     for (const auto& key : store->Keys()) EXPECT_EQ(other.GetString(key), store->GetString(key)) << key;
-    EXPECT_EQ(other.GetString("data.before-import-20260314T090000"), "{}");  // what it replaced
+    EXPECT_EQ(other.GetString("data.before-import-20260314T090000.0000000"), "{}");  // what it replaced
 }
 
 TEST_F(SaveToolTest, ImportWritesNothingUnlessEveryDocumentIsValid) {
@@ -99,6 +99,43 @@ TEST_F(SaveToolTest, CommandLine) {
     EXPECT_NE(run("save frobnicate"), 0);
     EXPECT_THAT(output(), HasSubstr("unknown command"));
     fs::remove_all(dir);
+}
+
+// The rescue tool keeps whatever the store holds: text that is not UTF-8, past the range of a double, or
+// nested too deep to walk comes back byte for byte.
+TEST_F(SaveToolTest, ExportKeepsEveryStoredTextByteForByte) {
+    const std::string texts[] = {
+        std::string("{\"name\": \"caf\xe9\"}"),  // Latin-1, not UTF-8
+        std::string("\xff\xfe\x00\x01", 4),
+        "{\"money\": 1e999}",
+        std::string(100000, '[') + std::string(100000, ']'),
+        "\"a JSON string\"",
+        R"({"thornvale-base64": "AAAA"})",
+        "",
+    };
+    int n = 0;
+    for (const auto& text : texts) store->SetString("data.kept-" + std::to_string(n++), text);
+    const std::string exported = SaveTool(*store).Export();
+    MemoryPreferenceStore other;
+    SaveTool(other).Import(exported, kStart);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(other.GetString("data.kept-" + std::to_string(i)), texts[i]) << i;
+    EXPECT_THAT(exported, HasSubstr(R"("thornvale-base64")"));
+
+    EXPECT_THROW(SaveTool(other).Import(R"({"thornvale": 5})", kStart), SaveToolError) << "no raw type error";
+    EXPECT_THROW(SaveTool(other).Import(
+                     R"({"thornvale":"save","version":1,"documents":{"data.x":{"thornvale-base64":"A"}}})", kStart),
+                 SaveToolError);
+}
+
+TEST_F(SaveToolTest, TwoImportsWithinOneSecondKeepTheOriginal) {
+    const std::string original = store->GetString("data").value();
+    Json file = ParseJsonText(SaveTool(*store).Export(), "export");
+    file["documents"]["data"]["coin"] = 1;
+    SaveTool(*store).Import(file.dump(), kStart);
+    file["documents"]["data"]["coin"] = 2;
+    SaveTool(*store).Import(file.dump(), kStart);
+    EXPECT_EQ(store->GetString("data.before-import-20260314T090000.0000000"), original);
+    EXPECT_THAT(store->GetString("data.before-import-20260314T090000.0000000-2").value(), HasSubstr(R"("coin":1)"));
 }
 
 }  // namespace
