@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/desktop/DataFolder.h"
+#include "platform/desktop/DataFolderLock.h"
 #include "platform/desktop/FileResources.h"
 #include "platform/desktop/JsonLinesFile.h"
 #include "platform/desktop/SqliteStore.h"
@@ -52,6 +53,9 @@ const char* const kHelp =
     "      --policy greedy-no-bonus  greedy, but leaves quests, events, gifts, spins and flying rewards\n"
     "      --map NAME                play that map: pellet, quarry or harbor (default: the last played)\n"
     "      --report csv FILE         one row per game minute\n"
+    "      --autosave S              save every S game seconds and at each new day (default 60)\n"
+    "      --heartbeat               print \"played N\" after each game second\n"
+    "                     a second game on the same data folder is refused while one runs\n"
     "  play [options]     open the game's window on the player's store:\n"
     "      --size WxH                the window's size (default 540x960, portrait)\n"
     "      --fullscreen              start full screen (F11 toggles)\n"
@@ -64,6 +68,7 @@ const char* const kHelp =
     "  save import FILE   check every document of FILE, then write them all (nothing if any is invalid);\n"
     "                     what is replaced is kept under a backup key\n"
     "  save check         read every document of the store and report each as valid or not, and why\n"
+    "                     (export and check only read: they work beside a running game)\n"
     "  --help             show this text\n"
     "\n"
     "options:\n"
@@ -82,16 +87,13 @@ std::string ReadFile(const std::string& file) {
     return text.str();
 }
 
-std::unique_ptr<SqliteStore> OpenStore(const std::optional<std::string>& dataDir) {
-    return SqliteStore::OpenInFolder(ResolveDataFolder(dataDir));
-}
-
 int SaveCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir) {
     if (args.empty()) throw UsageError("save: expected export, import or check");
     const std::string& what = args[0];
     if (what == "check") {
         if (args.size() != 1) throw UsageError("save check takes no arguments");
-        const auto store = OpenStore(dataDir);
+        // Reading only: beside a running game, or on a read-only disk.
+        const auto store = SqliteStore::OpenForReading(ResolveDataFolder(dataDir));
         const auto reports = SaveTool(*store).Check();
         bool allValid = true;
         for (const auto& r : reports) {
@@ -105,16 +107,20 @@ int SaveCommand(const std::vector<std::string>& args, const std::optional<std::s
     if (what != "export" && what != "import") throw UsageError("save: unknown command '" + what + "'");
     if (args.size() != 2) throw UsageError("save " + what + ": expected one FILE");
     const std::string& file = args[1];
-    const auto store = OpenStore(dataDir);
-    SaveTool tool(*store);
+    const auto folder = ResolveDataFolder(dataDir);
     if (what == "export") {
+        const auto store = SqliteStore::OpenForReading(folder);
+        SaveTool tool(*store);
         std::ofstream out(file, std::ios::binary);
         out << tool.Export();
         if (!out.flush()) throw std::runtime_error("cannot write '" + file + "'");
         std::printf("exported %zu documents to %s\n", store->Keys().size(), file.c_str());
         return 0;
     }
-    const auto keys = tool.Import(ReadFile(file), GameData::Now());
+    // A running game would overwrite what is imported when it next saves.
+    const DataFolderLock lock(folder);
+    const auto store = SqliteStore::OpenInFolder(folder);
+    const auto keys = SaveTool(*store).Import(ReadFile(file), GameData::Now());
     std::printf("imported %zu documents from %s\n", keys.size(), file.c_str());
     return 0;
 }
@@ -169,6 +175,15 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
         else if (a == "--fps") options.fps = std::max(1, static_cast<int>(NumberArgument(args, i, a)));
         else if (a == "--seed") seed = static_cast<std::uint64_t>(NumberArgument(args, i, a));
         else if (a == "--away") options.awayHours = NumberArgument(args, i, a);
+        else if (a == "--autosave") {
+            options.autosaveSeconds = NumberArgument(args, i, a);
+            if (!(options.autosaveSeconds > 0)) throw UsageError("--autosave: expected a number of seconds above 0");
+        } else if (a == "--heartbeat") {
+            options.everySecond = [](double played) {
+                std::printf("played %.0f\n", played);
+                std::fflush(stdout);
+            };
+        }
         else if (a == "--start") {
             const std::string text = TextArgument(args, i, a);
             const auto start = DateTime::Parse(text);
@@ -197,7 +212,9 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
         }
     }
 
+    if (const auto problem = SimDriver::Problem(options)) throw UsageError("sim: " + *problem);
     const auto folder = ResolveDataFolder(dataDir);
+    const DataFolderLock lock(folder);  // one game per data folder, for the whole run
     Preferences::Install(SqliteStore::OpenInFolder(folder));
     AnalyticsManager::InstallSink(std::make_shared<JsonLinesFile>(folder));
     LoadConfiguration();
@@ -231,7 +248,11 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
     SimDriver driver(scenes, options);
     driver.Run(clock);
 
-    std::printf("played %.0f game seconds; the store in %s holds the result\n", options.seconds, folder.c_str());
+    if (driver.MapLost()) std::printf("the map was lost; the next run starts a new one\n");
+    else std::printf("played %.0f game seconds; the store in %s holds the result\n", options.seconds, folder.c_str());
+    if (const auto& saves = driver.AutosaveStats(); saves.count > 0)
+        std::printf("autosaves: %d, longest %.2f ms, mean %.2f ms, failed %d\n", saves.count, saves.longestMs,
+                    saves.totalMs / saves.count, saves.failed);
     const auto& journal = driver.Journal();
     const std::size_t shown = std::min<std::size_t>(journal.size(), 12);
     if (shown) std::printf("last moves:\n");

@@ -7,20 +7,33 @@
 
 namespace thornvale {
 
+namespace {
+
+void WriteDocuments(bool pausing) {
+    const auto& profile = GameData::Instance;
+    const auto store = Preferences::Current();
+    if (!profile || !store) return;
+    PreferenceStore::Entries documents{{SaveDocuments::kProfileKey, profile->ToDocument()}};
+    if (const auto& map = MapData::current) {
+        const bool wasOffline = map->isOffline;
+        map->isOffline = true;
+        documents.emplace_back(MapData::GetDBKey(map->name), map->ToDocument());
+        if (!pausing) map->isOffline = wasOffline;
+    }
+    store->SetStrings(documents);
+}
+
+}  // namespace
+
 void ConfigsManager::OnApplicationPause() {
     const auto& profile = GameData::Instance;
     if (!profile) return;
     if (profile->luckySpin) profile->luckySpin->SetOffline();
     GameData::CheckAndSaveData();
-    const auto store = Preferences::Current();
-    if (!store) return;
-    PreferenceStore::Entries documents{{SaveDocuments::kProfileKey, profile->ToDocument()}};
-    if (const auto& map = MapData::current) {
-        map->isOffline = true;
-        documents.emplace_back(MapData::GetDBKey(map->name), map->ToDocument());
-    }
-    store->SetStrings(documents);
+    WriteDocuments(true);
 }
+
+void ConfigsManager::Autosave() { WriteDocuments(false); }
 
 void ConfigsManager::OnApplicationResume() {
     if (GameData::Instance && GameData::Instance->luckySpin) GameData::Instance->luckySpin->SetOnline();

@@ -91,6 +91,10 @@ ConfigsLoadResult ConfigsManager::LoadAll() {
         load("tutorial", tutorial);
         load("town_" + map, town);
         load("quests", quests);
+        // Read again when the map is entered; checked here like the map's other files, so a start-up
+        // without it stops instead of playing a map with no quests.
+        std::map<std::string, std::shared_ptr<QuestConfig>> mapQuests;
+        load("quests_" + map, mapQuests);
         load("unitSkills", unitSkills);
         load("tips", tips);
     } catch (const ConfigError& e) {
@@ -103,13 +107,14 @@ ConfigsLoadResult ConfigsManager::LoadAll() {
     return result;
 }
 
-bool ConfigsManager::LoadMapConfig(const std::string& map) {
+ConfigsLoadResult ConfigsManager::LoadMapConfig(const std::string& map) {
     // Emptied first, so a file that fails leaves the tables after it empty instead of the old map's.
     buildings.clear();
     units.clear();
     town.reset();
     quests.clear();
 
+    ConfigsLoadResult result;
     TableLoader load;
     try {
         load("buildings_" + map, buildings);
@@ -118,9 +123,19 @@ bool ConfigsManager::LoadMapConfig(const std::string& map) {
         load("quests_" + map, quests);
     } catch (const ConfigError& e) {
         DebugLog::LogError(e.what());
-        return false;
+        result.malformedFile = load.current;
     }
-    return load.missing.empty();
+    result.missingFiles = std::move(load.missing);
+    result.complete = result.missingFiles.empty() && result.malformedFile.empty();
+    return result;
+}
+
+std::string ConfigsManager::Describe(const ConfigsLoadResult& result) {
+    std::string text;
+    for (const auto& file : result.missingFiles) text += (text.empty() ? "" : ", ") + ("Configs/" + file) + " is missing";
+    if (!result.malformedFile.empty())
+        text += (text.empty() ? "" : ", ") + ("Configs/" + result.malformedFile) + " is malformed";
+    return text;
 }
 
 namespace {

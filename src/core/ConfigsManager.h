@@ -73,10 +73,12 @@ public:
     // loaded, a further call reads nothing.
     static ConfigsLoadResult LoadAll();
 
-    // Replaces buildings, units, town and quests, in this order, with those of `map`. Answers false
-    // when a file was missing or malformed; a malformed file leaves it and the tables after it empty, so
-    // the tables never mix two maps.
-    static bool LoadMapConfig(const std::string& map);
+    // Replaces buildings, units, town and quests, in this order, with those of `map`. Answers what was
+    // missing or malformed; a malformed file leaves it and the tables after it empty, so the tables never
+    // mix two maps.
+    static ConfigsLoadResult LoadMapConfig(const std::string& map);
+    // "Configs/quests_pellet is missing", or "" when `result` is complete.
+    static std::string Describe(const ConfigsLoadResult& result);
 
     static const std::map<std::string, std::shared_ptr<BuildingConfig>>& Buildings() { return buildings; }
 
@@ -97,6 +99,9 @@ public:
     // The application's lifecycle hooks. Pause and quit write the profile and then the current map, both in
     // one transaction of the preference store, so a crash never leaves a new profile beside an old map.
     static void OnApplicationPause();
+    // The same one-transaction write while the game goes on: the map is stored as if paused (so a
+    // restart after a crash counts the time in between as time away) but keeps running.
+    static void Autosave();
     static void OnApplicationResume();
     static void OnApplicationQuit() { OnApplicationPause(); }
 

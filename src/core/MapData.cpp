@@ -5,6 +5,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/SaveDocuments.h"
+#include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "town/TownData.h"
 
@@ -54,6 +55,10 @@ std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
             SaveDocuments::KeepUnreadable(*store, key, *text, e.what());
         }
     }
+    if (map && map->finished) {
+        const int day = map->towns.empty() || !map->towns.front() ? 0 : map->towns.front()->day;
+        DebugLog::LogWarning("the map '" + name + "' was lost on day " + std::to_string(day) + "; a new one is started");
+    }
     if (!map || map->finished) return CreateNewData(name);
     current = map;
     return map;
@@ -62,6 +67,17 @@ std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
 void MapData::SaveData(MapData& instance) {
     instance.isOffline = true;
     if (const auto store = Preferences::Current()) store->SetString(GetDBKey(instance.name), instance.ToDocument());
+}
+
+bool MapData::TrySaveData(MapData& instance) {
+    try {
+        SaveData(instance);
+        return true;
+    } catch (const std::exception& e) {
+        modified = true;
+        DebugLog::LogError("the map '" + instance.name + "' could not be saved: " + e.what());
+        return false;
+    }
 }
 
 std::shared_ptr<MapData> MapData::CreateNewData(const std::string& name) {

@@ -63,6 +63,9 @@ public:
     static std::shared_ptr<MapData> LoadData(const std::string& name);
     // Marks the map offline and writes it.
     static void SaveData(MapData& instance);
+    // SaveData for moments the game cannot stop at: a failure is logged, the map stays dirty for the
+    // next save, and the answer is false.
+    static bool TrySaveData(MapData& instance);
     static std::shared_ptr<MapData> CreateNewData(const std::string& name);
     // A map document read with the real reader, without making it current or touching the record list.
     static std::shared_ptr<MapData> ParseDocument(std::string_view text);

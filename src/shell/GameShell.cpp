@@ -1,12 +1,15 @@
 #include "shell/GameShell.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "platform/DebugLog.h"
+#include "town/TownData.h"
 #include "units/UnitConfig.h"
 #include "units/UnitContacts.h"
 
@@ -26,8 +29,9 @@ void GameShell::InitFactory() {
         if (!current->finished) ConfigsManager::OnApplicationPause();
         scenes_.Unload(current->name);
     }
-    if (!ConfigsManager::LoadMapConfig(factoryName))
-        DebugLog::LogError("the configuration of map '" + factoryName + "' is incomplete");
+    if (const auto loaded = ConfigsManager::LoadMapConfig(factoryName); !loaded.complete)
+        DebugLog::LogError("the configuration of map '" + factoryName +
+                           "' is incomplete: " + ConfigsManager::Describe(loaded));
     loading_ = true;
     loadingMap_ = factoryName;
     if (popups_.loading) popups_.loading(0);
@@ -68,6 +72,7 @@ void GameShell::UpdateEvents() {
 
 void GameShell::FinishLoad() {
     loading_ = false;
+    lastSaveDay_ = -1;
     MapData::current.reset();
     scenes_.UpdateMapConfig(loadingMap_);
     const auto map = MapData::LoadData(loadingMap_);
@@ -128,9 +133,45 @@ void GameShell::CheckDailyRewards() {
     if (profile->luckySpin) profile->luckySpin->SetOnline();
 }
 
-void GameShell::AfterFrame() { GameData::CheckAndSaveData(); }
+void GameShell::AfterFrame() {
+    AutosaveIfDue();
+    GameData::CheckAndSaveData();
+}
 
-void GameShell::Pause() { ConfigsManager::OnApplicationPause(); }
+void GameShell::AutosaveIfDue() {
+    const auto& map = MapData::current;
+    const auto town = TownData::Current();
+    if (loading_ || !map || !town) return;
+    const DateTime now = GameData::Now();
+    if (lastSaveDay_ < 0) {  // the first frame of a map: what was loaded is what is stored
+        lastSave_ = now;
+        lastSaveDay_ = town->day;
+        return;
+    }
+    if (town->day == lastSaveDay_ && now - lastSave_ < autosaveInterval_) return;
+    Autosave();
+}
+
+void GameShell::Autosave() {
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        ConfigsManager::Autosave();
+    } catch (const std::exception& e) {
+        ++autosaveStats_.failed;
+        DebugLog::LogError(std::string("the autosave failed: ") + e.what());
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    ++autosaveStats_.count;
+    autosaveStats_.totalMs += ms;
+    autosaveStats_.longestMs = std::max(autosaveStats_.longestMs, ms);
+    lastSave_ = GameData::Now();
+    if (const auto town = TownData::Current()) lastSaveDay_ = town->day;
+}
+
+void GameShell::Pause() {
+    ConfigsManager::OnApplicationPause();
+    lastSaveDay_ = -1;  // saved; the clock starts again after the time away
+}
 void GameShell::Resume() { ConfigsManager::OnApplicationResume(); }
 void GameShell::Quit() { ConfigsManager::OnApplicationQuit(); }
 

@@ -61,8 +61,20 @@ public:
     // One frame: advances a load in progress, or runs the tick. An action that fails is logged and the
     // game goes on with the next frame.
     void Frame();
-    // After every frame: the views have seen this frame's changes.
+    // After every frame: the views have seen this frame's changes. Autosaves when one is due.
     void AfterFrame();
+
+    // Autosave: the pause's one-transaction write at every new game day and whenever `interval` of the
+    // game clock has passed since the last save (real time in the windowed game, game time headless),
+    // so a crash loses at most that much play. A failed autosave is logged and tried at the next one.
+    void SetAutosaveInterval(TimeSpan interval) { autosaveInterval_ = interval; }
+    struct SaveStats {
+        int count = 0;
+        int failed = 0;
+        double totalMs = 0;    // wall time spent writing, for the frame's budget
+        double longestMs = 0;
+    };
+    const SaveStats& AutosaveStats() const { return autosaveStats_; }
 
     void Pause();
     void Resume();
@@ -81,6 +93,8 @@ private:
     void Attach(MapData& map);
     void OfferOfflineReward(double hours);
     void OfferLoot(const UnitData& unit, UnitData::LeaveTownReason reason);
+    void AutosaveIfDue();
+    void Autosave();
 
     MapSceneHost& scenes_;
     ShellPopups popups_;
@@ -91,6 +105,10 @@ private:
     // The shell's handlers on the running map; they go with the shell or with the next map's load.
     Subscription elixirOffered_;
     Subscription unitRemoved_;  // defeated enemies are offered as loot
+    TimeSpan autosaveInterval_ = TimeSpan::FromSeconds(60);
+    DateTime lastSave_;
+    int lastSaveDay_ = -1;
+    SaveStats autosaveStats_;
 };
 
 }  // namespace thornvale

@@ -181,8 +181,8 @@ std::vector<std::string> CheckMapScene(const std::string& map) {
             const ConfigsLoadResult loaded = ConfigsManager::LoadAll();
             if (!loaded.complete) return {"the configuration did not load completely"};
         }
-        if (!ConfigsManager::LoadMapConfig(map))
-            return {"the configuration of map " + Quoted(map) + " is incomplete"};
+        if (const auto loaded = ConfigsManager::LoadMapConfig(map); !loaded.complete)
+            return {"the configuration of map " + Quoted(map) + " is incomplete: " + ConfigsManager::Describe(loaded)};
     } catch (const JsonError& e) {
         return {e.what()};
     }

@@ -8,6 +8,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "platform/Clock.h"
+#include "platform/DebugLog.h"
 #include "shell/GreedyPolicy.h"
 #include "shell/SimReport.h"
 #include "town/TownData.h"
@@ -48,6 +49,17 @@ std::vector<std::string> KnownMaps() {
     for (const auto& location : ConfigsManager::worldMap.locations)
         if (location && !location->factory.empty()) maps.push_back(location->factory);
     return maps;
+}
+
+std::optional<std::string> SimDriver::Problem(const SimOptions& options) {
+    // Timers are set up to 10000 days ahead (the time-away shift looks that far); keep them in range.
+    const DateTime last = DateTime::MaxValue().AddDays(-10001);
+    const double seconds = options.seconds + options.awayHours.value_or(0) * 3600;
+    const double room = (last - options.start).TotalSeconds();
+    if (options.start > last || !(seconds <= room))
+        return "a run from " + options.start.ToString() + " for " + std::to_string(seconds) +
+               " s (play and time away) would pass " + last.ToString() + ", the last date the game can schedule from";
+    return std::nullopt;
 }
 
 void SimDriver::Note(double gameSeconds, const std::string& what) {
@@ -131,6 +143,7 @@ void SimDriver::FlyRewards() {
 void SimDriver::Run(ManualClock& clock) {
     if (!options_.map.empty()) PlayMap(options_.map);
     GameShell shell(scenes_, Popups());
+    shell.SetAutosaveInterval(TimeSpan::FromSeconds(options_.autosaveSeconds));
     shell.InitFactory();
     const TimeSpan frame = TimeSpan::FromSeconds(1.0 / std::max(options_.fps, 1));
     while (shell.IsLoading()) {
@@ -164,18 +177,24 @@ void SimDriver::Run(ManualClock& clock) {
             shell.Resume();
             Note(playedSeconds_, "away for " + std::to_string(*options_.awayHours) + " h");
         }
-        while (nextOperation < options_.script.size() && options_.script[nextOperation].at <= playedSeconds_) {
-            const auto& op = options_.script[nextOperation++];
-            const auto refused = SimScript::Apply(op);
-            Note(playedSeconds_, "line " + std::to_string(op.line) + " " + op.op +
-                                     (refused ? " refused: " + refused->reason : " done"));
-            if (refused) refusals_.push_back({playedSeconds_, op.line, op.op, *refused});
-        }
-        if (options_.greedy && playedSeconds_ >= nextGreedy) {
-            nextGreedy += kGreedyIntervalSeconds;
-            if (const auto move = GreedyPolicy::Act(); !move.empty()) Note(playedSeconds_, move);
-            if (TakesBonuses())
-                for (const auto& taken : GreedyPolicy::CollectBonuses(counters_)) Note(playedSeconds_, taken);
+        // A player's move that fails is logged like a failed timed action, and play goes on.
+        try {
+            while (nextOperation < options_.script.size() && options_.script[nextOperation].at <= playedSeconds_) {
+                const auto& op = options_.script[nextOperation++];
+                const auto refused = SimScript::Apply(op);
+                Note(playedSeconds_, "line " + std::to_string(op.line) + " " + op.op +
+                                         (refused ? " refused: " + refused->reason : " done"));
+                if (refused) refusals_.push_back({playedSeconds_, op.line, op.op, *refused});
+            }
+            if (options_.greedy && playedSeconds_ >= nextGreedy) {
+                nextGreedy += kGreedyIntervalSeconds;
+                if (const auto move = GreedyPolicy::Act(); !move.empty()) Note(playedSeconds_, move);
+                if (TakesBonuses())
+                    for (const auto& taken : GreedyPolicy::CollectBonuses(counters_)) Note(playedSeconds_, taken);
+            }
+        } catch (const std::exception& e) {
+            DebugLog::LogError(std::string("a player's move failed this frame: ") + e.what());
+            Note(playedSeconds_, std::string("move failed: ") + e.what());
         }
         FlyRewards();
         shell.Frame();
@@ -183,6 +202,13 @@ void SimDriver::Run(ManualClock& clock) {
         shell.LevelUpPopupClosed();
         shell.AfterFrame();
         if (const auto town = TownData::Current()) fights_.Observe(*town, playedSeconds_);
+        if (MapData::current && MapData::current->finished) {
+            const auto town = TownData::Current();
+            Note(playedSeconds_, "the map is lost on day " + std::to_string(town ? town->day : 0) + "; the run stops");
+            mapLost_ = true;
+            break;
+        }
+        if (options_.everySecond && f % std::max(options_.fps, 1) == 0) options_.everySecond(playedSeconds_);
         if (playedSeconds_ + 1e-9 >= nextRow) {
             if (options_.csv) *options_.csv << report.Row(nextRow / 60, counters_) << "\n";
             nextRow += 60;
@@ -190,6 +216,7 @@ void SimDriver::Run(ManualClock& clock) {
         if (options_.progress && f % 1000 == 0) options_.progress(static_cast<double>(f) / totalFrames);
     }
     if (options_.progress) options_.progress(1.0);
+    autosaveStats_ = shell.AutosaveStats();
     shell.Quit();
 }
 

@@ -27,6 +27,8 @@ struct SimOptions {
     bool bonuses = true;  // the greedy player also takes quests, events, gifts, spins and flying rewards
     std::ostream* csv = nullptr;                   // one row per game minute
     std::function<void(double fraction)> progress;  // called now and then while the run goes on
+    double autosaveSeconds = 60;                    // game seconds between autosaves
+    std::function<void(double played)> everySecond;  // called after each whole game second played
 };
 
 // The factory names of the world map, in its order, for messages that list the playable maps.
@@ -48,6 +50,12 @@ public:
     // and the random source are the caller's (a ManualClock and a seeded GlobalRandom). A map no
     // location plays is a caller error (std::invalid_argument).
     void Run(ManualClock& clock);
+    // Why these options cannot run, or nothing: the clock of a run must stay well inside the calendar,
+    // or every timer saturates at its last day and fires at every frame.
+    static std::optional<std::string> Problem(const SimOptions& options);
+    // The map was lost during the run, which then stopped.
+    bool MapLost() const { return mapLost_; }
+    const GameShell::SaveStats& AutosaveStats() const { return autosaveStats_; }
     // What happened, for the summary: one line per popup answered and move made.
     const std::vector<std::string>& Journal() const { return journal_; }
     // The run's fights, for the summary.
@@ -70,6 +78,8 @@ private:
     std::vector<ScriptRefusal> refusals_;
     double playedSeconds_ = 0;
     SimCounters counters_;
+    bool mapLost_ = false;
+    GameShell::SaveStats autosaveStats_;
 };
 
 }  // namespace thornvale

@@ -110,8 +110,8 @@ void SimReport::WriteSummary(std::ostream& out) const {
         return;
     }
     const auto& r = town->resources;
-    out << "map " << map->name << ", day " << town->day << " (" << (map->dayTime == DayTime::Night ? "night" : "day")
-        << ")\n";
+    out << "map " << map->name << (map->finished ? ", LOST on day " : ", day ") << town->day << " ("
+        << (map->dayTime == DayTime::Night ? "night" : "day") << ")\n";
     if (GameData::Instance && GameData::Instance->level)
         out << "level " << GameData::Instance->level->level << ", coins " << GameData::Instance->coin << "\n";
     out << "money " << map->money.ToString() << "; food " << r.food << ", gold " << r.gold << ", elixir " << r.elixir

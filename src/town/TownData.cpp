@@ -49,6 +49,8 @@ void TownData::CheckRead(const std::string& path) const {
 }
 
 void TownData::OnNewDay() {
+    const auto map = MapData::current;
+    bool lost = false;
     if (HasNegative(resources)) {
         const auto list = GetListWarriorNotEnoughResources(0);
         const float percent =
@@ -60,17 +62,18 @@ void TownData::OnNewDay() {
         for (std::size_t i = 0; i < count; ++i)
             list[list.size() - 1 - i]->GoOutMap(UnitData::LeaveTownReason::EmptyResources, 0);
 
-        const auto& map = MapData::current;
         const int loseAfter = ConfigsManager::town ? ConfigsManager::town->loseDay : 0;
         if (map && !map->finished && loseDay > 0 && CurrentOr().day - loseDay >= loseAfter) {
             map->finished = true;
             MapData::modified = true;
-            MapData::SaveData(*map);
+            lost = true;
             OnGameLosed.Raise();
         }
     }
     OnWorkingDayTimeChanged();
     OnNewDayPassed.Raise();
+    // After the events: a save that fails must not keep the loss from being announced.
+    if (lost) MapData::TrySaveData(*map);
 }
 
 void TownData::OnNewNight() {

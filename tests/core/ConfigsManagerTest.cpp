@@ -44,6 +44,7 @@ protected:
         Set("tutorial", R"({"steps": [], "camSize": 5})");
         Set("town_pellet", R"({"loseDay": 3})");
         Set("quests", R"({"Home": {"type": 0, "requirements": [1]}})");
+        Set("quests_pellet", R"({"Home": {"type": 0, "requirements": [1]}})");
         Set("unitSkills", R"({"criticle": {"Params": [10, 2]}})");
         Set("tips", R"(["one", "two"])");
         Resources::Install(files_);
@@ -88,7 +89,7 @@ TEST_F(ConfigsManagerTest, ShippedAssetsLoadCompletely) {
     EXPECT_FALSE(ConfigsManager::unitSkills.empty());
     EXPECT_FALSE(ConfigsManager::tips.empty());
 
-    EXPECT_TRUE(ConfigsManager::LoadMapConfig("pellet"));
+    EXPECT_TRUE(ConfigsManager::LoadMapConfig("pellet").complete);
     EXPECT_THAT(errors_, IsEmpty());
 }
 
@@ -185,7 +186,7 @@ TEST_F(ConfigsManagerTest, EnteringAMapSwapsOnlyThePerMapTables) {
     Set("town_b", R"({"loseDay": 7})");
     Set("quests_b", R"({"Mill": {"type": 0}})");
 
-    EXPECT_TRUE(ConfigsManager::LoadMapConfig("b"));
+    EXPECT_TRUE(ConfigsManager::LoadMapConfig("b").complete);
 
     EXPECT_TRUE(ConfigsManager::GetBuildingConfig("Mill"));
     EXPECT_FALSE(ConfigsManager::GetBuildingConfig("Home"));
@@ -208,7 +209,7 @@ TEST_F(ConfigsManagerTest, AMalformedMapFileLeavesNoTableOfThePreviousMap) {
     Set("town_b", "{}");
     Set("quests_b", "{}");
 
-    EXPECT_FALSE(ConfigsManager::LoadMapConfig("b"));
+    EXPECT_FALSE(ConfigsManager::LoadMapConfig("b").complete);
 
     EXPECT_TRUE(ConfigsManager::GetBuildingConfig("Mill"));
     EXPECT_THAT(ConfigsManager::units, IsEmpty());
@@ -322,6 +323,20 @@ TEST(WorldMapConfigTest, Searches) {
     EXPECT_EQ(world.GetFactoryIndex("b"), 1);
     EXPECT_EQ(world.GetFactoryIndex("z"), 3);
     EXPECT_EQ(world.GetFactoryIndex("q"), -1);
+}
+
+TEST_F(ConfigsManagerTest, EveryFileOfTheStartMapIsNeededAlike) {
+    for (const char* file : {"quests_pellet", "town_pellet"}) {
+        SCOPED_TRACE(file);
+        const std::string text = *files_->LoadText(std::string("Configs/") + file);
+        ConfigsManager::Reset();
+        Erase(file);
+        const ConfigsLoadResult result = ConfigsManager::LoadAll();
+        EXPECT_FALSE(result.complete);
+        EXPECT_THAT(result.missingFiles, ElementsAre(file));
+        EXPECT_EQ(ConfigsManager::Describe(result), std::string("Configs/") + file + " is missing");
+        Set(file, text);
+    }
 }
 
 }  // namespace

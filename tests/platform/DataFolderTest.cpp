@@ -1,5 +1,7 @@
 #include "platform/desktop/DataFolder.h"
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 
 #include "TempFolder.h"
 #include "platform/PreferenceStore.h"
+#include "platform/desktop/DataFolderLock.h"
 
 namespace thornvale {
 namespace {
@@ -92,6 +95,21 @@ TEST(DataFolder, ReportsAFolderThatCannotBeCreated) {
     } catch (const StoreError& e) {
         EXPECT_THAT(e.what(), HasSubstr(blocked));
     }
+}
+
+TEST(DataFolderLock, ASecondHolderIsRefusedNamingTheFolderAndTheHoldersPid) {
+    TempFolder folder;
+    {
+        const DataFolderLock first(folder.Path());
+        try {
+            const DataFolderLock second(folder.Path());
+            FAIL() << "two locks on one folder";
+        } catch (const StoreError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(folder.Path().string()));
+            EXPECT_THAT(e.what(), HasSubstr("(pid " + std::to_string(getpid()) + ")"));
+        }
+    }
+    EXPECT_NO_THROW(DataFolderLock again(folder.Path())) << "released with its holder";
 }
 
 }  // namespace

@@ -117,5 +117,30 @@ TEST(SqliteStore, ReadOnlyFolderOrFileIsRefusedAndLeftAlone) {
     EXPECT_EQ(SqliteStore::OpenInFolder(savedFolder)->GetString("data"), "kept");
 }
 
+TEST(SqliteStore, ReadingOnlyWorksBesideAWriterAndNeverWrites) {
+    TempFolder folder;
+    EXPECT_THROW(SqliteStore::OpenForReading(folder.Path()), StoreError) << "no store to read";
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "prefs.db"));
+    const auto writer = SqliteStore::OpenInFolder(folder.Path());
+    writer->SetString("data", "one");
+    const auto reader = SqliteStore::OpenForReading(folder.Path());
+    EXPECT_EQ(reader->GetString("data"), "one");
+    writer->SetString("data", "two");
+    EXPECT_EQ(reader->GetString("data"), "two");
+    EXPECT_THROW(reader->SetString("data", "three"), StoreError);
+    EXPECT_EQ(writer->GetString("data"), "two");
+}
+
+TEST(SqliteStore, AStoreOnAReadOnlyDiskCanBeRead) {
+    TempFolder folder;
+    const auto saved = folder.Path() / "saved";
+    std::filesystem::create_directory(saved);
+    SqliteStore::OpenInFolder(saved)->SetString("data", "kept");
+    chmod((saved / "prefs.db").c_str(), 0444);
+    chmod(saved.c_str(), 0555);
+    if (!PermissionsAreEnforced(saved)) GTEST_SKIP() << "file permissions do not bind this user";
+    EXPECT_EQ(SqliteStore::OpenForReading(saved)->GetString("data"), "kept");
+}
+
 }  // namespace
 }  // namespace thornvale

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/Resources.h"
 #include "support/GameFixture.h"
+#include "town/TownData.h"
 
 namespace thornvale {
 namespace {
@@ -131,6 +133,53 @@ TEST_F(Shell, AShellDestroyedWhileItsMapRunsLeavesNothingAttached) {
     map->offerElixir = std::make_shared<ElixirOfferData>();
     map->OnElixirOffered.Raise(0.3f);
     EXPECT_EQ(offers, 1);
+}
+
+// The stored map, as the game would read it after a crash.
+std::shared_ptr<MapData> StoredMap(const MemoryPreferenceStore& store) {
+    const auto text = store.GetString(MapData::GetDBKey("pellet"));
+    return text ? MapData::ParseDocument(*text) : nullptr;
+}
+
+TEST_F(Shell, AutosavesEveryMinuteOfPlayAndAtEachNewDayWithoutStoppingTheGame) {
+    GameShell shell(scenes, {});
+    shell.InitFactory();
+    while (shell.IsLoading()) Frame(shell);
+    const DateTime loaded = clock.Now();
+    const auto step = [&](double seconds) {
+        clock.Advance(TimeSpan::FromSeconds(seconds));
+        shell.Frame();
+        shell.AfterFrame();
+    };
+    for (int i = 0; i < 59; ++i) step(1);
+    EXPECT_EQ(shell.AutosaveStats().count, 0);
+    step(1);
+    ASSERT_EQ(shell.AutosaveStats().count, 1);
+    auto stored = StoredMap(*store);
+    ASSERT_TRUE(stored);
+    EXPECT_GE(stored->crTime, loaded.AddSeconds(59));
+    EXPECT_TRUE(stored->isOffline) << "a restart after a crash counts the gap as time away";
+    EXPECT_FALSE(MapData::current->isOffline) << "the running map is not paused";
+    EXPECT_TRUE(store->GetString("data")) << "the profile in the same write";
+
+    shell.SetAutosaveInterval(TimeSpan::FromHours(5));
+    step(1);
+    EXPECT_EQ(shell.AutosaveStats().count, 1);
+    TownData::Current()->day += 1;  // a new game day
+    step(1);
+    EXPECT_EQ(shell.AutosaveStats().count, 2);
+    EXPECT_EQ(StoredMap(*store)->towns.front()->day, TownData::Current()->day);
+
+    shell.SetAutosaveInterval(TimeSpan::FromSeconds(60));
+    store->SetFailWrites(true);
+    for (int i = 0; i < 61; ++i) step(1);
+    EXPECT_EQ(shell.AutosaveStats().failed, 1) << "a failed autosave waits for the next one";
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors.back(), HasSubstr("the autosave failed"));
+    store->SetFailWrites(false);
+    for (int i = 0; i < 60; ++i) step(1);
+    EXPECT_EQ(shell.AutosaveStats().count, 4);
+    EXPECT_GE(StoredMap(*store)->crTime, clock.Now().AddSeconds(-1));
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <sstream>
 
 #include "meta/AnalyticsManager.h"
 #include "platform/EventLogSink.h"
 #include "shell/GameShell.h"
 #include "shell/SceneMapHost.h"
 #include "shell/SimDriver.h"
+#include "shell/SimReport.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
 
@@ -239,6 +241,54 @@ TEST_F(HeadlessGame, TheGreedyPolicyOnlyMakesMovesTheGameCarriesOut) {
     EXPECT_EQ(count(journal, "s upgrade "), count(events, "\"upgrade_building\""));
     EXPECT_EQ(count(journal, "s hire "), count(events, "\"hire_unit\""));
     AnalyticsManager::InstallSink(nullptr);
+}
+
+TEST_F(HeadlessGame, ALostMapIsReportedAndStopsTheRun) {
+    {
+        SceneMapHost scenes;
+        GameShell shell(scenes, {});
+        Load(shell);
+        const auto town = TownData::Current();
+        town->resources.food = -1000;
+        town->loseDay = 1;
+        town->day = 5;
+        shell.Pause();
+    }
+    MapData::current.reset();
+    MapData::Records().Clear();
+    SimOptions options;
+    options.start = clock.Now();
+    options.seconds = 900;  // past the next dawn
+    options.fps = 5;
+    SceneMapHost scenes;
+    SimDriver driver(scenes, options);
+    driver.Run(clock);
+    EXPECT_TRUE(driver.MapLost());
+    ASSERT_FALSE(driver.Journal().empty());
+    EXPECT_NE(driver.Journal().back().find("the map is lost on day 6; the run stops"), std::string::npos)
+        << driver.Journal().back();
+    std::ostringstream summary;
+    SimReport({}).WriteSummary(summary);
+    EXPECT_NE(summary.str().find("map pellet, LOST on day 6"), std::string::npos) << summary.str();
+
+    // The next start says why it begins a new map.
+    const auto next = MapData::LoadData("pellet");
+    EXPECT_FALSE(next->finished);
+}
+
+TEST_F(HeadlessGame, ARunThatWouldLeaveTheCalendarIsRefused) {
+    SimOptions options;
+    options.start = kStart;
+    EXPECT_EQ(SimDriver::Problem(options), std::nullopt);
+    options.start = *DateTime::Parse("9999-12-30T00:00:00");
+    ASSERT_TRUE(SimDriver::Problem(options));
+    EXPECT_NE(SimDriver::Problem(options)->find("would pass"), std::string::npos);
+    options.start = kStart;
+    options.awayHours = 24.0 * 365 * 9000;
+    EXPECT_TRUE(SimDriver::Problem(options));
+    options.awayHours.reset();
+    options.seconds = 1e300;
+    EXPECT_TRUE(SimDriver::Problem(options));
 }
 
 }  // namespace

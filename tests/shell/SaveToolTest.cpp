@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/desktop/DataFolderLock.h"
 #include "support/GameFixture.h"
 
 namespace thornvale {
@@ -136,6 +137,43 @@ TEST_F(SaveToolTest, TwoImportsWithinOneSecondKeepTheOriginal) {
     SaveTool(*store).Import(file.dump(), kStart);
     EXPECT_EQ(store->GetString("data.before-import-20260314T090000.0000000"), original);
     EXPECT_THAT(store->GetString("data.before-import-20260314T090000.0000000-2").value(), HasSubstr(R"("coin":1)"));
+}
+
+// While a game holds the data folder, a second game and an import are refused; export and check read.
+TEST_F(SaveToolTest, OneGamePerDataFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("thornvale-lock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string exe = THORNVALE_BINARY;
+    const auto run = [&](const std::string& args) {
+        return std::system((exe + " --data-dir " + dir.string() + " " + args + " > " + (dir / "out.txt").string() +
+                            " 2>&1")
+                               .c_str());
+    };
+    const auto output = [&] {
+        std::ifstream in(dir / "out.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        std::ofstream(dir / "in.json") << SaveTool(*store).Export();
+    }
+    ASSERT_EQ(run("save import " + (dir / "in.json").string()), 0) << output();
+    {
+        const DataFolderLock game(dir);  // this test plays the running game
+        const std::string holder = "in use by another game (pid " + std::to_string(::getpid()) + ")";
+        EXPECT_NE(run("sim --seconds 1"), 0);
+        EXPECT_THAT(output(), HasSubstr(holder));
+        EXPECT_THAT(output(), HasSubstr(dir.string()));
+        EXPECT_NE(run("save import " + (dir / "in.json").string()), 0);
+        EXPECT_THAT(output(), HasSubstr(holder));
+        EXPECT_EQ(run("save check"), 0) << output();
+        EXPECT_EQ(run("save export " + (dir / "out.json").string()), 0) << output();
+    }
+    EXPECT_NE(run("sim --seconds 1 --start 9999-12-30T00:00:00"), 0);
+    EXPECT_THAT(output(), HasSubstr("would pass"));
+    EXPECT_EQ(run("sim --seconds 1"), 0) << output();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -176,5 +176,23 @@ TEST_F(TownEconomy, FoeStatusTurnsOnceAndOnlyWithConfiguredLevels) {
     EXPECT_THROW(town->UpdateFoeStatus(3), std::out_of_range);
 }
 
+TEST_F(TownEconomy, ALossWhoseSaveFailsIsStillAnnouncedAndLeavesTheMapDirty) {
+    int losses = 0, days = 0;
+    town->OnGameLosed.Add([&] { ++losses; });
+    town->OnNewDayPassed.Add([&] { ++days; });
+    town->resources = ResourceData{.food = -5};
+    town->loseDay = 3;
+    town->day = 6;
+    store->SetFailWrites(true);
+    MapData::modified = false;
+    town->OnNewDay();
+    EXPECT_TRUE(map->finished);
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(days, 1);
+    EXPECT_TRUE(MapData::modified) << "dirty, for the next save";
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("could not be saved"), std::string::npos) << errors.back();
+}
+
 }  // namespace
 }  // namespace thornvale

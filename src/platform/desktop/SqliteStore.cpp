@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace thornvale {
@@ -94,7 +95,50 @@ void SqliteStore::Prepare() {
     // that cannot save fails here and not at the first save.
     RunFixed("BEGIN IMMEDIATE", "cannot write the preference store");
     RunFixed("COMMIT", "cannot write the preference store");
+    PrepareStatements();
+}
 
+std::unique_ptr<SqliteStore> SqliteStore::OpenForReading(const std::filesystem::path& dataFolder) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(dataFolder / kFileName));
+    store->PrepareForReading();
+    return store;
+}
+
+void SqliteStore::PrepareForReading() {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_, ec))
+        throw StoreError("there is no preference store to read at " + file_.string());
+    const auto open = [this](const std::string& name, int flags) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        const int opened = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        if (opened != SQLITE_OK && !db_) throw StoreError("cannot open the preference store " + file_.string());
+        if (opened != SQLITE_OK) Fail("cannot open the preference store");
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+        QueryText("SELECT count(*) FROM sqlite_master", "cannot read the preference store");
+    };
+    try {
+        open(file_.string(), SQLITE_OPEN_READONLY);
+    } catch (const StoreError&) {
+        // On a read-only disk the write-ahead log's index cannot be made; nobody can be writing there, so
+        // the file is read as it stands.
+        std::string uri = "file:";
+        for (const char c : file_.string()) {
+            if (c == '%' || c == '?' || c == '#') {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+                uri += escaped;
+            } else {
+                uri += c;
+            }
+        }
+        open(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+    PrepareStatements();
+}
+
+void SqliteStore::PrepareStatements() {
     const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
             Fail("cannot prepare the preference store's queries");

@@ -23,6 +23,9 @@ public:
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
     // Opens kFileName inside `dataFolder`.
     static std::unique_ptr<SqliteStore> OpenInFolder(const std::filesystem::path& dataFolder);
+    // Opens an existing store for reading only, beside a game that may be writing it or on a read-only
+    // disk; writes throw StoreError. Throws StoreError naming the file when there is no store to read.
+    static std::unique_ptr<SqliteStore> OpenForReading(const std::filesystem::path& dataFolder);
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -43,6 +46,8 @@ public:
 private:
     explicit SqliteStore(std::filesystem::path file);
     void Prepare();
+    void PrepareForReading();
+    void PrepareStatements();
     // Runs one of our own fixed statements; nothing from the caller ever becomes SQL text.
     void RunFixed(const char* sql, const char* what) const;
     // Every row's first column, one line each.
