@@ -41,8 +41,6 @@ const TownData& TownData::CurrentOr() const {
 void TownData::CheckRead(const std::string& path) const {
     RequireJsonRange(index, JsonChildPath(path, "index"), 0, std::numeric_limits<int>::max());
     RequireJsonRange(day, JsonChildPath(path, "day"), 0, std::numeric_limits<int>::max());
-    for (std::size_t i = 0; i < units.size(); ++i)
-        if (!units[i]) ThrowJsonError(JsonIndexPath(JsonChildPath(path, "units"), i), "expected a unit, not null");
     for (std::size_t i = 0; i < buildings.size(); ++i)
         if (!buildings[i])
             ThrowJsonError(JsonIndexPath(JsonChildPath(path, "buildings"), i), "expected a building, not null");

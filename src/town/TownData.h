@@ -200,7 +200,7 @@ class TownData : public BaseData {
     // is logged once.
     std::optional<Json> GetValueByField(const std::string& fieldPath) const;
 
-    // Counts and indices in range, no null unit or building.
+    // Counts and indices in range, no null building (a null unit is skipped wherever units are walked).
     void CheckRead(const std::string& path) const;
 
     template <class Io>

@@ -309,7 +309,7 @@ TEST_F(SaveData, NullRecordsAndOutOfRangeValuesAreRefusedWithTheFieldNamed) {
         {"factory_data_pellet", with("/towns", Json::array({nullptr})), "map.towns[0]"},
         {"factory_data_pellet", with("/towns", Json::array()), "map.towns: expected at least one town"},
         {"factory_data_pellet", with("/name", ""), "map.name"},
-        {"factory_data_pellet", with("/towns/0/units/0", nullptr), "map.towns[0].units[0]"},
+        {"factory_data_pellet", with("/towns/0/buildings/0", nullptr), "map.towns[0].buildings[0]"},
         {"factory_data_pellet", with("/towns/0/buildings/0/index", -1), "map.towns[0].buildings[0].index"},
         {"factory_data_pellet", with("/towns/0/buildings/0/items", Json{{"plough", -2}}),
          "map.towns[0].buildings[0].items.plough"},
