@@ -94,7 +94,8 @@ void BM_WalkOnSquareGrid(benchmark::State& state) {
         next = (next + 1) % walks.size();
     }
     state.counters["nodes"] = side * side;
-    state.counters["straight_share"] = static_cast<double>(straight) / static_cast<double>(state.iterations());
+    state.counters["straight_share"] =
+        static_cast<double>(straight) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WalkOnSquareGrid)->Arg(10)->Arg(100)->ArgName("side")->Unit(benchmark::kMicrosecond);
 

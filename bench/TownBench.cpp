@@ -6,15 +6,14 @@
 // simulated seconds per CPU second, and the heap the town holds per unit, measured with the benchmark's
 // own buffers already in place. One size: --benchmark_filter='TownHour/units:1000/'.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -24,8 +23,8 @@
 #include "core/MapData.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
-#include "platform/desktop/SqliteStore.h"
 #include "platform/Random.h"
+#include "platform/desktop/SqliteStore.h"
 #include "town/TownData.h"
 #include "units/UnitContacts.h"
 
@@ -50,7 +49,8 @@ double HeapBytesInUse() {
 }
 
 double MonotonicMicros() {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double ThreadCpuMicros() {
@@ -234,7 +234,8 @@ BENCHMARK(BM_TownHour)
 // Saving and loading the mixed town through the desktop store, as pause and the next start do.
 class StoreInTempFolder {
   public:
-    StoreInTempFolder() : folder_(std::filesystem::temp_directory_path() / ("thornvale-bench-" + std::to_string(getpid()))) {
+    StoreInTempFolder()
+        : folder_(std::filesystem::temp_directory_path() / ("thornvale-bench-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(folder_);
         Preferences::Install(std::shared_ptr<PreferenceStore>(SqliteStore::OpenInFolder(folder_)));
     }

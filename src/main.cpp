@@ -1,16 +1,16 @@
 // The thornvale program: the game's headless commands.
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
@@ -24,12 +24,12 @@
 #include "platform/desktop/JsonLinesFile.h"
 #include "platform/desktop/SqliteStore.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "shell/PlaySession.h"
 #include "shell/SaveTool.h"
 #include "shell/SceneCheck.h"
 #include "shell/SceneMapHost.h"
 #include "shell/SimDriver.h"
 #include "shell/SimReport.h"
-#include "shell/PlaySession.h"
 
 namespace {
 
@@ -129,7 +129,8 @@ int SaveCommand(const std::vector<std::string>& args, const std::optional<std::s
 void LoadConfiguration() {
     Resources::Install(std::make_shared<FileResources>(FileResources::FindAssetsRoot()));
     if (!ConfigsManager::LoadAll().complete)
-        throw std::runtime_error("the game data under " + FileResources::FindAssetsRoot().string() + " is incomplete");
+        throw std::runtime_error("the game data under " + FileResources::FindAssetsRoot().string() +
+                                 " is incomplete");
 }
 
 int SceneCommand(const std::vector<std::string>& args) {
@@ -170,21 +171,26 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
             std::fputs(kHelp, stdout);
             return 0;
         }
-        if (a == "--hours") options.seconds = NumberArgument(args, i, a) * 3600;
-        else if (a == "--seconds") options.seconds = NumberArgument(args, i, a);
-        else if (a == "--fps") options.fps = std::max(1, static_cast<int>(NumberArgument(args, i, a)));
-        else if (a == "--seed") seed = static_cast<std::uint64_t>(NumberArgument(args, i, a));
-        else if (a == "--away") options.awayHours = NumberArgument(args, i, a);
+        if (a == "--hours")
+            options.seconds = NumberArgument(args, i, a) * 3600;
+        else if (a == "--seconds")
+            options.seconds = NumberArgument(args, i, a);
+        else if (a == "--fps")
+            options.fps = std::max(1, static_cast<int>(NumberArgument(args, i, a)));
+        else if (a == "--seed")
+            seed = static_cast<std::uint64_t>(NumberArgument(args, i, a));
+        else if (a == "--away")
+            options.awayHours = NumberArgument(args, i, a);
         else if (a == "--autosave") {
             options.autosaveSeconds = NumberArgument(args, i, a);
-            if (!(options.autosaveSeconds > 0)) throw UsageError("--autosave: expected a number of seconds above 0");
+            if (!(options.autosaveSeconds > 0))
+                throw UsageError("--autosave: expected a number of seconds above 0");
         } else if (a == "--heartbeat") {
             options.everySecond = [](double played) {
                 std::printf("played %.0f\n", played);
                 std::fflush(stdout);
             };
-        }
-        else if (a == "--start") {
+        } else if (a == "--start") {
             const std::string text = TextArgument(args, i, a);
             const auto start = DateTime::Parse(text);
             if (!start) throw UsageError("--start: '" + text + "' is not a date like 2026-01-31T08:00:00");
@@ -248,15 +254,19 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
     SimDriver driver(scenes, options);
     driver.Run(clock);
 
-    if (driver.MapLost()) std::printf("the map was lost; the next run starts a new one\n");
-    else std::printf("played %.0f game seconds; the store in %s holds the result\n", options.seconds, folder.c_str());
+    if (driver.MapLost())
+        std::printf("the map was lost; the next run starts a new one\n");
+    else
+        std::printf("played %.0f game seconds; the store in %s holds the result\n", options.seconds,
+                    folder.c_str());
     if (const auto& saves = driver.AutosaveStats(); saves.count > 0)
         std::printf("autosaves: %d, longest %.2f ms, mean %.2f ms, failed %d\n", saves.count, saves.longestMs,
                     saves.totalMs / saves.count, saves.failed);
     const auto& journal = driver.Journal();
     const std::size_t shown = std::min<std::size_t>(journal.size(), 12);
     if (shown) std::printf("last moves:\n");
-    for (std::size_t i = journal.size() - shown; i < journal.size(); ++i) std::printf("  %s\n", journal[i].c_str());
+    for (std::size_t i = journal.size() - shown; i < journal.size(); ++i)
+        std::printf("  %s\n", journal[i].c_str());
     if (!options.script.empty()) {
         const auto& refusals = driver.Refusals();
         std::printf("script: %zu of %zu lines refused\n", refusals.size(), options.script.size());
@@ -283,8 +293,8 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
             const std::string size = TextArgument(args, i, a);
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
-                w > 8192 || h > 8192)
+            if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 ||
+                h < 64 || w > 8192 || h > 8192)
                 throw UsageError("--size: expected WxH, each from 64 to 8192, such as 540x960");
             options.width = w, options.height = h;
         } else if (a == "--fullscreen") {
@@ -295,7 +305,8 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
             DebugLog::SetStderrLevel(LogLevel::Info);
         } else if (a == "--headless-frames") {
             const double n = NumberArgument(args, i, a);
-            if (n < 1 || n > 1e6 || n != std::floor(n)) throw UsageError("--headless-frames: expected a whole number from 1");
+            if (n < 1 || n > 1e6 || n != std::floor(n))
+                throw UsageError("--headless-frames: expected a whole number from 1");
             headlessFrames = static_cast<long>(n);
         } else if (a == "--screenshot") {
             screenshot = TextArgument(args, i, a);
@@ -319,7 +330,8 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
     auto reportFirstFrame = [&] {
         if (!firstMapFrame || session.Loading()) return;
         firstMapFrame = false;
-        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        const auto ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         std::fprintf(stderr, "play: first frame of the map drawn %.0f ms after start\n", ms);
     };
 
@@ -356,7 +368,8 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
         // Without vsync a frame could spin the processor; a game at 60 frames a second is enough.
         const auto spent = std::chrono::steady_clock::now() - now;
         if (spent < std::chrono::milliseconds(16))
-            SDL_Delay(static_cast<Uint32>(16 - std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
+            SDL_Delay(static_cast<Uint32>(
+                16 - std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
     }
     std::printf("the game was saved in %s\n", folder.c_str());
     return 0;
@@ -368,7 +381,8 @@ int Run(std::vector<std::string> args) {
         if (args[i] == "--data-dir") {
             if (i + 1 >= args.size()) throw UsageError("--data-dir needs a folder");
             dataDir = args[i + 1];
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         } else {
             ++i;
         }

@@ -33,7 +33,9 @@ void ConfigsManager::OnApplicationPause() {
     WriteDocuments(true);
 }
 
-void ConfigsManager::Autosave() { WriteDocuments(false); }
+void ConfigsManager::Autosave() {
+    WriteDocuments(false);
+}
 
 void ConfigsManager::OnApplicationResume() {
     if (GameData::Instance && GameData::Instance->luckySpin) GameData::Instance->luckySpin->SetOnline();

@@ -36,7 +36,7 @@ namespace {
 // Reads files into tables one after another, noting the files that were missing. A malformed file
 // throws ConfigError, and `current` then names it.
 class TableLoader {
-public:
+  public:
     std::vector<std::string> missing;
     std::string current;
 
@@ -54,7 +54,7 @@ public:
         if (loaded) table = std::move(*loaded);
     }
 
-private:
+  private:
     template <class T>
     std::optional<T> Read(const std::string& file) {
         current = file;
@@ -132,7 +132,8 @@ ConfigsLoadResult ConfigsManager::LoadMapConfig(const std::string& map) {
 
 std::string ConfigsManager::Describe(const ConfigsLoadResult& result) {
     std::string text;
-    for (const auto& file : result.missingFiles) text += (text.empty() ? "" : ", ") + ("Configs/" + file) + " is missing";
+    for (const auto& file : result.missingFiles)
+        text += (text.empty() ? "" : ", ") + ("Configs/" + file) + " is missing";
     if (!result.malformedFile.empty())
         text += (text.empty() ? "" : ", ") + ("Configs/" + result.malformedFile) + " is malformed";
     return text;

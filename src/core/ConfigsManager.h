@@ -30,7 +30,7 @@ namespace thornvale {
 // A configuration file that is not valid JSON or whose values do not fit the fields. The message
 // names the file and the path of the offending field.
 class ConfigError : public JsonError {
-public:
+  public:
     using JsonError::JsonError;
 };
 
@@ -39,11 +39,11 @@ struct ConfigsLoadResult {
     bool complete = false;
     bool repeated = false;  // a later call that read nothing; the rest repeats the first load's result
     std::vector<std::string> missingFiles;  // their tables were left empty
-    std::string malformedFile;  // the file the load stopped at; empty when none
+    std::string malformedFile;              // the file the load stopped at; empty when none
 };
 
 class ConfigsManager {
-public:
+  public:
     // The map whose per-map tables the start-up load reads.
     static constexpr const char* startupMap = "pellet";
 
@@ -59,7 +59,7 @@ public:
     static std::map<std::string, std::shared_ptr<UnitSkillConfig>> unitSkills;  // by skill name
     static std::vector<std::string> tips;
     static std::vector<std::shared_ptr<BuildingSlotConfig>> buildingSlots;  // in scene order
-    static std::vector<Vector3> fightingAreaPos;                           // in scene order
+    static std::vector<Vector3> fightingAreaPos;                            // in scene order
 
     // Reads "Configs/" + fileName. A missing file is logged as an error and answers nothing; a
     // malformed one throws ConfigError.
@@ -105,7 +105,7 @@ public:
     static void OnApplicationResume();
     static void OnApplicationQuit() { OnApplicationPause(); }
 
-private:
+  private:
     static ConfigsLoadResult lastLoad_;
 };
 

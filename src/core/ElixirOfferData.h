@@ -7,7 +7,7 @@
 namespace thornvale {
 
 class ElixirOfferData : public BaseData {
-public:
+  public:
     float offerRate = 0;  // the share last offered
 
     // Enters the record into the map's record list; the step is installed only on the first entry.
@@ -25,7 +25,7 @@ public:
         io("offerRate", offerRate);
     }
 
-private:
+  private:
     // Index of the watched neighbour in the town's per-neighbour lists, or -1 when it has no entry there.
     static int WatchedTownIndex();
 };

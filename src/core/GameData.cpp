@@ -20,12 +20,15 @@ std::shared_ptr<GameData> GameData::ParseDocument(std::string_view text) {
     return data;
 }
 
-std::string GameData::ToDocument() const { return ToJsonText(*this); }
+std::string GameData::ToDocument() const {
+    return ToJsonText(*this);
+}
 
 void GameData::Load() {
     Instance.reset();
     const auto store = Preferences::Current();
-    const std::optional<std::string> text = store ? store->GetString(SaveDocuments::kProfileKey) : std::nullopt;
+    const std::optional<std::string> text =
+        store ? store->GetString(SaveDocuments::kProfileKey) : std::nullopt;
     if (text && !text->empty()) {
         try {
             Instance = ParseDocument(*text);
@@ -112,7 +115,9 @@ std::string GameData::GetCurrentFactoryName() {
     return {};
 }
 
-std::string GameData::GetLastLocationName() const { return locations.empty() ? std::string() : locations.back().name; }
+std::string GameData::GetLastLocationName() const {
+    return locations.empty() ? std::string() : locations.back().name;
+}
 
 std::string GameData::GetLastFactoryName() const {
     if (locations.empty()) return {};

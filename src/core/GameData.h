@@ -27,7 +27,7 @@ struct EnumBounds<LocationStatus> {
 };
 
 class LocationData {
-public:
+  public:
     std::string name;
     LocationStatus status = LocationStatus::Unlocked;
 
@@ -43,7 +43,7 @@ public:
 };
 
 class GameData {
-public:
+  public:
     // The loaded profile, and its dirty flag.
     static std::shared_ptr<GameData> Instance;
     static bool modified;

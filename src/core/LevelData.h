@@ -7,7 +7,7 @@
 namespace thornvale {
 
 class LevelData {
-public:
+  public:
     int level = 1;
     int rewared = 1;  // highest level whose reward was collected; a reward is pending below `level`
     double time = 0;  // seconds of play not yet turned into experience
@@ -36,7 +36,7 @@ public:
         io("exp", exp);
     }
 
-private:
+  private:
     // The level table of the common configuration; a game without it loaded cannot level up, so its
     // absence is a start-up error and throws std::logic_error.
     static const LevelConfig& Config();

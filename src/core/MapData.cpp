@@ -32,14 +32,17 @@ std::shared_ptr<MapData> MapData::ParseDocument(std::string_view text) {
     return map;
 }
 
-std::string MapData::ToDocument() const { return ToJsonText(*this); }
+std::string MapData::ToDocument() const {
+    return ToJsonText(*this);
+}
 
 void MapData::CheckRead(const std::string& path) const {
     if (name.empty()) ThrowJsonError(JsonChildPath(path, "name"), "expected the map's name");
     if (!dayClock) ThrowJsonError(JsonChildPath(path, "dayClock"), "expected the day clock, not null");
     if (towns.empty()) ThrowJsonError(JsonChildPath(path, "towns"), "expected at least one town");
     for (std::size_t i = 0; i < towns.size(); ++i)
-        if (!towns[i]) ThrowJsonError(JsonIndexPath(JsonChildPath(path, "towns"), i), "expected a town, not null");
+        if (!towns[i])
+            ThrowJsonError(JsonIndexPath(JsonChildPath(path, "towns"), i), "expected a town, not null");
 }
 
 std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
@@ -57,7 +60,8 @@ std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
     }
     if (map && map->finished) {
         const int day = map->towns.empty() || !map->towns.front() ? 0 : map->towns.front()->day;
-        DebugLog::LogWarning("the map '" + name + "' was lost on day " + std::to_string(day) + "; a new one is started");
+        DebugLog::LogWarning("the map '" + name + "' was lost on day " + std::to_string(day) +
+                             "; a new one is started");
     }
     if (!map || map->finished) return CreateNewData(name);
     current = map;
@@ -66,7 +70,8 @@ std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
 
 void MapData::SaveData(MapData& instance) {
     instance.isOffline = true;
-    if (const auto store = Preferences::Current()) store->SetString(GetDBKey(instance.name), instance.ToDocument());
+    if (const auto store = Preferences::Current())
+        store->SetString(GetDBKey(instance.name), instance.ToDocument());
 }
 
 bool MapData::TrySaveData(MapData& instance) {
@@ -88,7 +93,8 @@ std::shared_ptr<MapData> MapData::CreateNewData(const std::string& name) {
     map->crTime = now;
     map->dayClock = std::make_shared<BaseData>();
     map->dayClock->startTime = now;
-    map->dayClock->nextUpdateDate = now.AddMinutes(ConfigsManager::town ? ConfigsManager::town->dayInGameMin : 0);
+    map->dayClock->nextUpdateDate =
+        now.AddMinutes(ConfigsManager::town ? ConfigsManager::town->dayInGameMin : 0);
     map->towns.clear();
     map->UnlockTown(now);
     return map;
@@ -97,8 +103,10 @@ std::shared_ptr<MapData> MapData::CreateNewData(const std::string& name) {
 // ---- the tick ----
 
 double MapData::ProcessFactoryData(DateTime timeNow, bool /*init: the tick behaves the same*/) {
-    const double maxHours = ConfigsManager::commonConfig ? ConfigsManager::commonConfig->offline.maxTimeHour2 : 0;
-    const int minMinutes = ConfigsManager::commonConfig ? ConfigsManager::commonConfig->offline.minTimeMin : 0;
+    const double maxHours =
+        ConfigsManager::commonConfig ? ConfigsManager::commonConfig->offline.maxTimeHour2 : 0;
+    const int minMinutes =
+        ConfigsManager::commonConfig ? ConfigsManager::commonConfig->offline.minTimeMin : 0;
 
     bool reward = false;
     double hours = 0;
@@ -179,8 +187,10 @@ void MapData::StepDayClock() {
     dayClock->startTime = crTime;
     dayClock->nextUpdateDate = crTime.AddMinutes(phaseMinutes);
     if (town) {
-        if (dayTime == DayTime::Day) town->OnNewDay();
-        else town->OnNewNight();
+        if (dayTime == DayTime::Day)
+            town->OnNewDay();
+        else
+            town->OnNewNight();
     }
 }
 
@@ -240,8 +250,8 @@ Vector3 MapData::GetNearestOutMapPoint(Vector3 point) const {
     return best;
 }
 
-std::shared_ptr<BuildingData> MapData::FindNearestBuilding(const std::vector<std::shared_ptr<BuildingData>>& buildings,
-                                                           Vector3 from) {
+std::shared_ptr<BuildingData> MapData::FindNearestBuilding(
+    const std::vector<std::shared_ptr<BuildingData>>& buildings, Vector3 from) {
     std::shared_ptr<BuildingData> best;
     float bestDistance = kSearchRange;
     for (const auto& building : buildings) {
@@ -285,7 +295,8 @@ void MapData::CreateElixirOffer() {
     auto offer = std::make_shared<ElixirOfferData>();
     const DateTime now = GameData::Now();
     offer->startTime = now;
-    offer->nextUpdateDate = now.AddMinutes(ConfigsManager::town ? ConfigsManager::town->offerShowDelayMins : 0);
+    offer->nextUpdateDate =
+        now.AddMinutes(ConfigsManager::town ? ConfigsManager::town->offerShowDelayMins : 0);
     offerElixir = offer;
     offer->InitUpdateAction();
 }

@@ -25,7 +25,7 @@ class TownData;
 class UnitData;
 
 class MapData {
-public:
+  public:
     // The map being played, and its dirty flag (views refresh while it is set).
     static std::shared_ptr<MapData> current;
     static bool modified;
@@ -97,13 +97,14 @@ public:
 
     // Searches, within a distance of 1000.
     Vector3 GetNearestOutMapPoint(Vector3 point) const;
-    static std::shared_ptr<BuildingData> FindNearestBuilding(const std::vector<std::shared_ptr<BuildingData>>& buildings,
-                                                             Vector3 from);
+    static std::shared_ptr<BuildingData> FindNearestBuilding(
+        const std::vector<std::shared_ptr<BuildingData>>& buildings, Vector3 from);
     int GetNearestFightingArea(Vector3 pos) const;
     // Of buildings paired with how much each serves the unit, the one with the lowest (walk time + wait
     // time) / amount below 100000, the first of equals winning; nothing when none scores below that.
     std::shared_ptr<BuildingData> FindFastestBuildingForWorking(
-        const std::vector<std::pair<std::shared_ptr<BuildingData>, int>>& buildings, const UnitData& unit) const;
+        const std::vector<std::pair<std::shared_ptr<BuildingData>, int>>& buildings,
+        const UnitData& unit) const;
 
     bool IsShowInterstinialAds() const;
 
@@ -132,7 +133,7 @@ public:
         io("outMapPoints", outMapPoints);
     }
 
-private:
+  private:
     void StepDayClock();
 
     static RecordList listData;

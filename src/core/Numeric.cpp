@@ -35,7 +35,9 @@ std::int64_t TruncateToInt64(double value) {
     return Saturate<std::int64_t>(std::trunc(value));
 }
 
-std::int32_t TruncateToInt32(double value) { return Saturate<std::int32_t>(std::trunc(value)); }
+std::int32_t TruncateToInt32(double value) {
+    return Saturate<std::int32_t>(std::trunc(value));
+}
 
 std::int64_t ApplyPercentTruncating(std::int64_t x, std::int64_t p) {
     std::int64_t factor = 0, product = 0;

@@ -4,7 +4,9 @@
 
 namespace thornvale {
 
-RecordList::~RecordList() { Clear(); }
+RecordList::~RecordList() {
+    Clear();
+}
 
 bool RecordList::Add(const std::shared_ptr<BaseData>& record) {
     if (record->list_ == this) return false;

@@ -11,12 +11,12 @@ namespace thornvale {
 class Refusal {
   public:
     enum class Code {
-        NoMap,               // no map is loaded
-        NoSuchSlot,          // the slot number names no building slot of the player's town
-        SlotTaken,           // the slot already has a building
-        NoBuilding,          // the slot has no building
-        NotYours,            // the building or unit belongs to another town
-        UnderConstruction,   // the building is still being built
+        NoMap,              // no map is loaded
+        NoSuchSlot,         // the slot number names no building slot of the player's town
+        SlotTaken,          // the slot already has a building
+        NoBuilding,         // the slot has no building
+        NotYours,           // the building or unit belongs to another town
+        UnderConstruction,  // the building is still being built
         NotUnderConstruction,
         NoSuchItem,          // the building has no such item
         MaxLevel,            // the item or unit is at its last level
@@ -25,17 +25,17 @@ class Refusal {
         NotEnoughResources,  // the town's stock does not cover the cost
         NotEnoughCoins,
         NotEnoughExperience,
-        CapReached,          // the warrior cap, or the level cap
-        NotHiredHere,        // the building does not hire that unit kind
-        LevelLocked,         // that unit level is not unlocked yet
+        CapReached,    // the warrior cap, or the level cap
+        NotHiredHere,  // the building does not hire that unit kind
+        LevelLocked,   // that unit level is not unlocked yet
         NoSuchUnit,
-        NotAWarrior,         // only warriors may be fired or merged
-        Leaving,             // the unit is already leaving the town
-        Busy,                // the unit is fighting or merging
-        SameUnit,            // a unit cannot merge with itself
-        NotAPair,            // units of different kinds or levels do not merge
-        NothingToSkip,       // no timed upgrade of that kind is running
-        NoOffer,             // no elixir offer is open
+        NotAWarrior,    // only warriors may be fired or merged
+        Leaving,        // the unit is already leaving the town
+        Busy,           // the unit is fighting or merging
+        SameUnit,       // a unit cannot merge with itself
+        NotAPair,       // units of different kinds or levels do not merge
+        NothingToSkip,  // no timed upgrade of that kind is running
+        NoOffer,        // no elixir offer is open
     };
 
     Code code;
@@ -48,9 +48,15 @@ class Refusal {
 using Check = std::optional<Refusal>;
 
 // For test messages: the reason says more than the code.
-inline void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.reason; }
-inline void PrintTo(Refusal::Code code, std::ostream* out) { *out << "code " << static_cast<int>(code); }
+inline void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.reason;
+}
+inline void PrintTo(Refusal::Code code, std::ostream* out) {
+    *out << "code " << static_cast<int>(code);
+}
 
-inline Check Refuse(Refusal::Code code, std::string reason) { return Refusal{code, std::move(reason)}; }
+inline Check Refuse(Refusal::Code code, std::string reason) {
+    return Refusal{code, std::move(reason)};
+}
 
 }  // namespace thornvale

@@ -11,12 +11,13 @@ namespace thornvale {
 DocumentKind SaveDocuments::KindOfKey(const std::string& key) {
     if (key.find('.') != std::string::npos) return DocumentKind::Backup;
     if (key == kProfileKey) return DocumentKind::Profile;
-    if (key.starts_with(kMapKeyPrefix) && key.size() > std::string_view(kMapKeyPrefix).size()) return DocumentKind::Map;
+    if (key.starts_with(kMapKeyPrefix) && key.size() > std::string_view(kMapKeyPrefix).size())
+        return DocumentKind::Map;
     return DocumentKind::Unknown;
 }
 
-std::string SaveDocuments::BackupKey(const PreferenceStore& store, const std::string& key, std::string_view reason,
-                                     DateTime now) {
+std::string SaveDocuments::BackupKey(const PreferenceStore& store, const std::string& key,
+                                     std::string_view reason, DateTime now) {
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d.%07lld", now.Year(), now.Month(), now.Day(),
                   now.Hour(), now.Minute(), now.Second(),
@@ -31,10 +32,16 @@ std::string SaveDocuments::BackupKey(const PreferenceStore& store, const std::st
 std::optional<std::string> SaveDocuments::Problem(const std::string& key, std::string_view text) {
     try {
         switch (KindOfKey(key)) {
-            case DocumentKind::Profile: GameData::ParseDocument(text); return std::nullopt;
-            case DocumentKind::Map: MapData::ParseDocument(text); return std::nullopt;
-            case DocumentKind::Backup: return std::nullopt;
-            case DocumentKind::Unknown: return "not a key the game uses";
+            case DocumentKind::Profile:
+                GameData::ParseDocument(text);
+                return std::nullopt;
+            case DocumentKind::Map:
+                MapData::ParseDocument(text);
+                return std::nullopt;
+            case DocumentKind::Backup:
+                return std::nullopt;
+            case DocumentKind::Unknown:
+                return "not a key the game uses";
         }
     } catch (const std::exception& e) {  // a reader's failure of any kind is the document's problem
         return e.what();

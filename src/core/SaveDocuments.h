@@ -13,7 +13,7 @@ namespace thornvale {
 enum class DocumentKind { Profile, Map, Backup, Unknown };
 
 class SaveDocuments {
-public:
+  public:
     static constexpr const char* kProfileKey = "data";
     static constexpr const char* kMapKeyPrefix = "factory_data_";
 
@@ -21,8 +21,8 @@ public:
     // Where a document's old text is kept before the game or a tool replaces it: the key, the reason and
     // the time to the tick, such as "data.unreadable-20260101T080000.0000000", with "-2", "-3", ... added
     // when `store` already holds that key.
-    static std::string BackupKey(const PreferenceStore& store, const std::string& key, std::string_view reason,
-                                 DateTime now);
+    static std::string BackupKey(const PreferenceStore& store, const std::string& key,
+                                 std::string_view reason, DateTime now);
 
     // Reads `text` with the real reader of its kind, without touching the game's state.
     // Answers the first problem, or nothing when the document is valid. Backups are never checked.

@@ -16,9 +16,13 @@ std::shared_ptr<EventLogSink>& InstalledSink() {
 
 }  // namespace
 
-void AnalyticsManager::InstallSink(std::shared_ptr<EventLogSink> sink) { InstalledSink() = std::move(sink); }
+void AnalyticsManager::InstallSink(std::shared_ptr<EventLogSink> sink) {
+    InstalledSink() = std::move(sink);
+}
 
-std::shared_ptr<EventLogSink> AnalyticsManager::Sink() { return InstalledSink(); }
+std::shared_ptr<EventLogSink> AnalyticsManager::Sink() {
+    return InstalledSink();
+}
 
 void AnalyticsManager::ReportAppActivation(SocialService& social) {
     static SocialService* initialised = nullptr;
@@ -35,8 +39,8 @@ void AnalyticsManager::LogEvent(const std::string& eventName, EventParameters pa
     if (!map || !town) return;
     const DateTime now = GameData::Now();
     parameters.emplace_back("map", map->name);
-    parameters.emplace_back("day", static_cast<double>(town->day) +
-                                       static_cast<double>(map->dayClock->GetCurrentProgress(now)));
+    parameters.emplace_back(
+        "day", static_cast<double>(town->day) + static_cast<double>(map->dayClock->GetCurrentProgress(now)));
     DebugLog::Log("event: " + eventName);
 
     const auto& sink = InstalledSink();

@@ -18,7 +18,7 @@ using EventValue = std::variant<std::string, std::int64_t, double>;
 using EventParameters = std::vector<std::pair<std::string, EventValue>>;
 
 class AnalyticsManager {
-public:
+  public:
     // Adds `map` and `day` after the caller's parameters and logs the event. Without a current map with a
     // town there is nothing to describe the event by, so nothing is logged.
     static void LogEvent(const std::string& eventName, EventParameters parameters = {});

@@ -10,7 +10,7 @@
 namespace thornvale {
 
 class EventData {
-public:
+  public:
     enum class Status : int {
         None = 0,        // never assigned
         Actived = 1,     // offered, waiting for the player's choice
@@ -19,7 +19,7 @@ public:
 
     // One issue in play. Every issue has this one form, so the list needs no kind marker.
     class IssueData {
-    public:
+      public:
         int issue = 0;  // the event index
         Status status = Status::None;
         int option = -1;  // the chosen option; -1 until one is chosen

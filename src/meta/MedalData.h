@@ -6,7 +6,7 @@
 namespace thornvale {
 
 class MedalData {
-public:
+  public:
     std::string name;
     int quantity = 0;
 

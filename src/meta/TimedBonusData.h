@@ -11,7 +11,7 @@
 namespace thornvale {
 
 class DailyRewardData {
-public:
+  public:
     DateTime nextDate;  // earliest time the next gift may be claimed
     int day = 0;        // index of the next gift; the list length once all are claimed
 
@@ -29,7 +29,7 @@ public:
 // Spin turns regenerate only while the game runs in the foreground: `online` marks that, and
 // `lastOnlineDate` is where the play time since the last stored progress starts.
 class LuckySpinData {
-public:
+  public:
     int rdIndex = 0;       // the segment the next spin lands on, drawn in advance
     int turn = 0;          // turns held
     double regenTurn = 0;  // stored regeneration progress, in turns
@@ -64,7 +64,7 @@ public:
 
 // The timer and path of something that flies across the map now and then.
 class FlightData {
-public:
+  public:
     DateTime nextSpawnDate;  // earliest time of the next flight
     DateTime spawnDate;      // start of the current or last flight; the minimum date once taken
     double startY = 0;       // heights as fractions of the map height
@@ -83,14 +83,14 @@ public:
 
 // Created with the profile and saved with it; nothing in the game flies it yet.
 class BalloonData : public FlightData {
-public:
+  public:
     BalloonData() = default;
     // The first balloon waits one balloon cooldown.
     explicit BalloonData(DateTime now);
 };
 
 class FlyingRewardData : public FlightData {
-public:
+  public:
     FlyingRewardData() = default;
     // The first flight waits one flying-reward cooldown.
     explicit FlyingRewardData(DateTime now);
@@ -109,7 +109,7 @@ public:
     bool HasCaughtReward() const { return caught_; }
     void TakeCaughtReward() { caught_ = false; }
 
-private:
+  private:
     bool caught_ = false;
 };
 

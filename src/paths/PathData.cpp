@@ -19,7 +19,7 @@ constexpr float kBlockedPenalty = 100;
 
 // Adds a node for the length of one query and takes it away again, whatever happens in between.
 class TemporaryNode {
-public:
+  public:
     TemporaryNode(PathData& graph, Vector3 point, int index, int index2)
         : graph_(graph), index_(index), index2_(index2) {
         graph_.AddPoint(point, index, index2);
@@ -28,7 +28,7 @@ public:
     TemporaryNode(const TemporaryNode&) = delete;
     TemporaryNode& operator=(const TemporaryNode&) = delete;
 
-private:
+  private:
     PathData& graph_;
     int index_;
     int index2_;
@@ -89,7 +89,8 @@ std::optional<std::vector<int>> PathData::FindPath(int from, int to) const {
         done[at] = true;
         if (last == to) {
             std::vector<int> route;
-            for (int node = to; node != -1; node = previous[static_cast<std::size_t>(node)]) route.push_back(node);
+            for (int node = to; node != -1; node = previous[static_cast<std::size_t>(node)])
+                route.push_back(node);
             std::reverse(route.begin(), route.end());
             return route;
         }

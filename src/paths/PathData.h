@@ -26,7 +26,7 @@ struct PointData {
 };
 
 class PathData {
-public:
+  public:
     std::vector<PointData> points;
 
     bool operator==(const PathData&) const = default;
@@ -68,7 +68,7 @@ public:
     void AddPoint(Vector3 point, int index, int index2);
     void RemovePoint(int index, int index2);
 
-private:
+  private:
     bool IsNode(int index) const;
 };
 

@@ -29,9 +29,9 @@ class FrameLoop {
     int Add(FrameStage stage, StepFn step);
     void Remove(int id);
 
-    // Does nothing once the game has quit. Otherwise polls the input, answers the quit, background and foreground events with their hooks, then runs
-    // every stage; the canvas is cleared just before the draw stage. A step that throws is logged and
-    // the frame goes on with the next step.
+    // Does nothing once the game has quit. Otherwise polls the input, answers the quit, background and
+    // foreground events with their hooks, then runs every stage; the canvas is cleared just before the draw
+    // stage. A step that throws is logged and the frame goes on with the next step.
     void Step(double dt);
 
     // False once a quit was answered: the window then closes.

@@ -59,7 +59,8 @@ double ReadJsonReal(const Json& j, const std::string& path, double limit) {
 
 double FiniteForJson(double value) {
     if (std::isnan(value)) return 0;
-    if (std::isinf(value)) return value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+    if (std::isinf(value))
+        return value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
     return value;
 }
 
@@ -68,7 +69,8 @@ namespace {
 // The line (from 1) of byte `offset` of `text`.
 std::size_t LineAt(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<std::size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 // Nesting deeper than the limit is refused before parsing: writing such a document back and every walk
@@ -79,9 +81,12 @@ void CheckJsonDepth(std::string_view text, const std::string& what) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {

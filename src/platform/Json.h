@@ -16,14 +16,13 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/DateTime.h"
 
@@ -32,7 +31,7 @@ namespace thornvale {
 using Json = nlohmann::ordered_json;
 
 class JsonError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -47,12 +46,16 @@ struct JsonFieldProbe {
 };
 
 template <class T>
-concept HasFields = requires(T& t, JsonFieldProbe& io) { t.Fields(io); };
+concept HasFields = requires(T& t, JsonFieldProbe& io) {
+    t.Fields(io);
+};
 
 // A class with fields may check what it has read, as a whole, throwing JsonError at a field's path:
 //     void CheckRead(const std::string& path) const;
 template <class T>
-concept HasReadCheck = requires(const T& t, const std::string& path) { t.CheckRead(path); };
+concept HasReadCheck = requires(const T& t, const std::string& path) {
+    t.CheckRead(path);
+};
 
 // A type whose document form is not a plain field list maps itself with two members.
 template <class T>
@@ -95,7 +98,7 @@ template <class T>
 void WriteJsonValue(Json& j, const std::map<std::string, T>& in);
 
 class JsonReader {
-public:
+  public:
     JsonReader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
     template <class T>
     void operator()(const char* name, T& out) {
@@ -106,20 +109,20 @@ public:
     const Json& Object() const { return object_; }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     const Json& object_;
     std::string path_;
 };
 
 class JsonWriter {
-public:
+  public:
     explicit JsonWriter(Json& object) : object_(object) {}
     template <class T>
     void operator()(const char* name, const T& in) {
         WriteJsonValue(object_[name], in);
     }
 
-private:
+  private:
     Json& object_;
 };
 
@@ -203,7 +206,8 @@ void ReadJsonValue(const Json& j, std::map<std::string, T>& out, const std::stri
     out.clear();
     if (j.is_null()) return;
     if (!j.is_object()) ThrowJsonError(path, "expected an object of named entries");
-    for (auto it = j.begin(); it != j.end(); ++it) ReadJsonValue(it.value(), out[it.key()], JsonChildPath(path, it.key()));
+    for (auto it = j.begin(); it != j.end(); ++it)
+        ReadJsonValue(it.value(), out[it.key()], JsonChildPath(path, it.key()));
 }
 
 template <class T>
@@ -230,14 +234,18 @@ void WriteJsonValue(Json& j, const T& in) {
 
 template <class T>
 void WriteJsonValue(Json& j, const std::optional<T>& in) {
-    if (in) WriteJsonValue(j, *in);
-    else j = nullptr;
+    if (in)
+        WriteJsonValue(j, *in);
+    else
+        j = nullptr;
 }
 
 template <class T>
 void WriteJsonValue(Json& j, const std::shared_ptr<T>& in) {
-    if (in) WriteJsonValue(j, *in);
-    else j = nullptr;
+    if (in)
+        WriteJsonValue(j, *in);
+    else
+        j = nullptr;
 }
 
 template <class T>

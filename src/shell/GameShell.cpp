@@ -66,8 +66,10 @@ void GameShell::UpdateEvents() {
     const auto& profile = GameData::Instance;
     if (!profile || !profile->eventData || (popups_.anyPopupOpen && popups_.anyPopupOpen())) return;
     EventData& events = *profile->eventData;
-    if (const int issue = events.GetActivedIssue(); issue >= 0 && popups_.eventActive) popups_.eventActive(issue);
-    if (const int issue = events.CheckResults(); issue >= 0 && popups_.eventResult) popups_.eventResult(issue);
+    if (const int issue = events.GetActivedIssue(); issue >= 0 && popups_.eventActive)
+        popups_.eventActive(issue);
+    if (const int issue = events.CheckResults(); issue >= 0 && popups_.eventResult)
+        popups_.eventResult(issue);
 }
 
 void GameShell::FinishLoad() {
@@ -109,7 +111,8 @@ void GameShell::OfferOfflineReward(double hours) {
 }
 
 void GameShell::OfferLoot(const UnitData& unit, UnitData::LeaveTownReason reason) {
-    if (unit.townId == 0 || reason != UnitData::LeaveTownReason::LostFight || unit.name == "SingerTutorial") return;
+    if (unit.townId == 0 || reason != UnitData::LeaveTownReason::LostFight || unit.name == "SingerTutorial")
+        return;
     const auto config = unit.config();
     if (!config || !config->resourcesWhenDefeated || !popups_.winningCombat) return;
     popups_.winningCombat(config->resourcesWhenDefeated->GetCost(std::max(unit.level, 0)));
@@ -127,7 +130,8 @@ void GameShell::CheckDailyRewards() {
     const auto& profile = GameData::Instance;
     if (!profile) return;
     const auto& common = ConfigsManager::commonConfig;
-    if (profile->dailyReward && common && profile->dailyReward->day < static_cast<int>(common->dailyRewards.size()) &&
+    if (profile->dailyReward && common &&
+        profile->dailyReward->day < static_cast<int>(common->dailyRewards.size()) &&
         GameData::Now() >= profile->dailyReward->nextDate && popups_.dailyReward)
         popups_.dailyReward();
     if (profile->luckySpin) profile->luckySpin->SetOnline();
@@ -160,7 +164,8 @@ void GameShell::Autosave() {
         ++autosaveStats_.failed;
         DebugLog::LogError(std::string("the autosave failed: ") + e.what());
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     ++autosaveStats_.count;
     autosaveStats_.totalMs += ms;
     autosaveStats_.longestMs = std::max(autosaveStats_.longestMs, ms);
@@ -172,7 +177,11 @@ void GameShell::Pause() {
     ConfigsManager::OnApplicationPause();
     lastSaveDay_ = -1;  // saved; the clock starts again after the time away
 }
-void GameShell::Resume() { ConfigsManager::OnApplicationResume(); }
-void GameShell::Quit() { ConfigsManager::OnApplicationQuit(); }
+void GameShell::Resume() {
+    ConfigsManager::OnApplicationResume();
+}
+void GameShell::Quit() {
+    ConfigsManager::OnApplicationQuit();
+}
 
 }  // namespace thornvale

@@ -16,7 +16,7 @@ namespace thornvale {
 // What the shell needs of a map's scene: loading it by name in the background, and handing over the
 // geometry the map is built from.
 class MapSceneHost {
-public:
+  public:
     virtual ~MapSceneHost() = default;
     virtual bool IsLoaded(const std::string& scene) const = 0;
     // Starts loading `scene`; throws std::runtime_error naming it when there is no such scene.
@@ -50,7 +50,7 @@ struct ShellPopups {
 };
 
 class GameShell {
-public:
+  public:
     GameShell(MapSceneHost& scenes, ShellPopups popups) : scenes_(scenes), popups_(std::move(popups)) {}
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
@@ -71,7 +71,7 @@ public:
     struct SaveStats {
         int count = 0;
         int failed = 0;
-        double totalMs = 0;    // wall time spent writing, for the frame's budget
+        double totalMs = 0;  // wall time spent writing, for the frame's budget
         double longestMs = 0;
     };
     const SaveStats& AutosaveStats() const { return autosaveStats_; }
@@ -87,7 +87,7 @@ public:
     // After the tick: opens the first offered event, then the first result ready to show.
     void UpdateEvents();
 
-private:
+  private:
     void FinishLoad();
     // Subscribes the shell's popups to the map's events.
     void Attach(MapData& map);

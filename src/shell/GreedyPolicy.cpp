@@ -13,7 +13,9 @@
 namespace thornvale {
 namespace {
 
-std::int64_t Total(const ResourceData& r) { return r.food + r.gold + r.elixir + r.cargo; }
+std::int64_t Total(const ResourceData& r) {
+    return r.food + r.gold + r.elixir + r.cargo;
+}
 
 std::string Build(TownData& town) {
     const auto& slots = ConfigsManager::buildingSlots;
@@ -75,14 +77,16 @@ std::string Defend(TownData& town) {
     }
     const std::size_t reserve = warriors >= 3 ? 1 : 0;
     if (idle.size() <= reserve) return {};
-    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return Strength({a}) > Strength({b}); });
+    std::sort(idle.begin(), idle.end(),
+              [](const auto& a, const auto& b) { return Strength({a}) > Strength({b}); });
     for (const auto& enemy : town.units) {
         if (!enemy || enemy->townId == 0 || !enemy->IsWarrior() || enemy->fightingAreaId != 0) continue;
         if (town.CanSetupFighting(*idle.front(), *enemy)) continue;
         const double theirs = Strength({enemy});
         std::vector<std::shared_ptr<UnitData>> team;
         for (const auto& unit : idle) {
-            if (team.size() >= std::min<std::size_t>(FightingAreaData::unitPerTeam, idle.size() - reserve)) break;
+            if (team.size() >= std::min<std::size_t>(FightingAreaData::unitPerTeam, idle.size() - reserve))
+                break;
             team.push_back(unit);
             if (Strength(team) > 1.5 * theirs) break;
         }
@@ -91,8 +95,8 @@ std::string Defend(TownData& town) {
             unit->UpdatePosition(GameData::Now());
             town.SetupFighting(unit, enemy, true);
         }
-        return "send " + std::to_string(team.size()) + " " + team.front()->name + " against " + enemy->name + " " +
-               std::to_string(enemy->level);
+        return "send " + std::to_string(team.size()) + " " + team.front()->name + " against " + enemy->name +
+               " " + std::to_string(enemy->level);
     }
     return {};
 }
@@ -142,7 +146,8 @@ std::vector<std::string> GreedyPolicy::CollectBonuses(SimCounters& counters) {
     if (profile->flyingReward && profile->flyingReward->SetActive()) {
         profile->ReceiveFlyingReward(false);
         ++counters.flyingClaimed;
-        moves.push_back("flying reward caught: buff " + std::to_string(static_cast<int>(profile->flyingReward->GetBuffType())));
+        moves.push_back("flying reward caught: buff " +
+                        std::to_string(static_cast<int>(profile->flyingReward->GetBuffType())));
     }
     for (auto& medal : profile->medals)
         if (medal.quantity > 0 && medal.Active()) moves.push_back("medal " + medal.name + " activated");
@@ -165,7 +170,8 @@ int GreedyPolicy::ChooseEventOption(const EventConfig& event) {
 std::string GreedyPolicy::Act() {
     const auto town = TownData::Current();
     if (!town) return {};
-    if (const auto& profile = GameData::Instance; profile && profile->level && !profile->level->CanUpLevel()) {
+    if (const auto& profile = GameData::Instance;
+        profile && profile->level && !profile->level->CanUpLevel()) {
         profile->level->UpLevel();
         return "level up";
     }

@@ -12,7 +12,7 @@ class EventConfig;
 class TownData;
 
 class GreedyPolicy {
-public:
+  public:
     // Makes at most one move in the current town; answers what it did, or empty for nothing.
     static std::string Act();
     // Takes what the bonuses offer now: claimable quests, the daily gift, spins, a flying reward in the

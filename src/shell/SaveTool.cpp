@@ -65,7 +65,8 @@ Json ExportedDocument(const std::string& text) {
         Json document = ParseJsonText(text, "document");
         // A JSON string would come back without its quotes, and a text that looks like the marker as bytes.
         if (document.is_string()) return text;
-        if (!(document.is_object() && document.size() == 1 && document.contains(kBase64Marker))) return document;
+        if (!(document.is_object() && document.size() == 1 && document.contains(kBase64Marker)))
+            return document;
     } catch (const JsonError&) {
         if (IsUtf8(text)) return text;
     }
@@ -77,7 +78,8 @@ std::string ImportedText(const std::string& key, const Json& document) {
     if (document.is_string()) return document.get<std::string>();
     if (document.is_object() && document.size() == 1 && document.contains(kBase64Marker)) {
         const Json& encoded = document[kBase64Marker];
-        const auto bytes = encoded.is_string() ? DecodeBase64(encoded.get_ref<const std::string&>()) : std::nullopt;
+        const auto bytes =
+            encoded.is_string() ? DecodeBase64(encoded.get_ref<const std::string&>()) : std::nullopt;
         if (!bytes) throw SaveToolError("save file: documents." + key + ": not valid base64");
         return *bytes;
     }
@@ -86,10 +88,14 @@ std::string ImportedText(const std::string& key, const Json& document) {
 
 const char* KindName(DocumentKind kind) {
     switch (kind) {
-        case DocumentKind::Profile: return "profile";
-        case DocumentKind::Map: return "map";
-        case DocumentKind::Backup: return "backup";
-        case DocumentKind::Unknown: return "unknown";
+        case DocumentKind::Profile:
+            return "profile";
+        case DocumentKind::Map:
+            return "map";
+        case DocumentKind::Backup:
+            return "backup";
+        case DocumentKind::Unknown:
+            return "unknown";
     }
     return "unknown";
 }
@@ -112,10 +118,12 @@ std::vector<std::string> SaveTool::Import(const std::string& exportText, DateTim
     const auto marker = in.is_object() ? in.find("thornvale") : in.end();
     if (marker == in.end() || !marker->is_string() || *marker != "save")
         throw SaveToolError("save file: not a Thornvale save export");
-    if (!in.contains("version") || !in["version"].is_number_integer() || in["version"].get<int>() != kExportVersion)
+    if (!in.contains("version") || !in["version"].is_number_integer() ||
+        in["version"].get<int>() != kExportVersion)
         throw SaveToolError("save file: version: expected " + std::to_string(kExportVersion));
     const auto documents = in.find("documents");
-    if (documents == in.end() || !documents->is_object()) throw SaveToolError("save file: documents: expected an object");
+    if (documents == in.end() || !documents->is_object())
+        throw SaveToolError("save file: documents: expected an object");
 
     PreferenceStore::Entries writes;
     std::vector<std::string> keys;
@@ -131,7 +139,8 @@ std::vector<std::string> SaveTool::Import(const std::string& exportText, DateTim
     for (std::size_t i = 0; i < documentCount; ++i) {
         const auto old = store_.GetString(writes[i].first);
         if (old && *old != writes[i].second)
-            writes.emplace_back(SaveDocuments::BackupKey(store_, writes[i].first, "before-import", now), *old);
+            writes.emplace_back(SaveDocuments::BackupKey(store_, writes[i].first, "before-import", now),
+                                *old);
     }
     store_.SetStrings(writes);
     return keys;
@@ -141,7 +150,8 @@ std::vector<DocumentReport> SaveTool::Check() const {
     std::vector<DocumentReport> reports;
     for (const auto& key : store_.Keys()) {
         const std::string text = store_.GetString(key).value_or("");
-        reports.push_back({key, KindName(SaveDocuments::KindOfKey(key)), SaveDocuments::Problem(key, text).value_or("")});
+        reports.push_back(
+            {key, KindName(SaveDocuments::KindOfKey(key)), SaveDocuments::Problem(key, text).value_or("")});
     }
     return reports;
 }

@@ -9,7 +9,7 @@
 namespace thornvale {
 
 class SaveToolError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -20,7 +20,7 @@ struct DocumentReport {
 };
 
 class SaveTool {
-public:
+  public:
     explicit SaveTool(PreferenceStore& store) : store_(store) {}
 
     // {"thornvale": "save", "version": 1, "documents": {key: document}}; a document that is not JSON is kept
@@ -32,7 +32,7 @@ public:
     // Every document of the store, read with the game's own readers.
     std::vector<DocumentReport> Check() const;
 
-private:
+  private:
     PreferenceStore& store_;
 };
 

@@ -182,7 +182,8 @@ std::vector<std::string> CheckMapScene(const std::string& map) {
             if (!loaded.complete) return {"the configuration did not load completely"};
         }
         if (const auto loaded = ConfigsManager::LoadMapConfig(map); !loaded.complete)
-            return {"the configuration of map " + Quoted(map) + " is incomplete: " + ConfigsManager::Describe(loaded)};
+            return {"the configuration of map " + Quoted(map) +
+                    " is incomplete: " + ConfigsManager::Describe(loaded)};
     } catch (const JsonError& e) {
         return {e.what()};
     }

@@ -58,7 +58,8 @@ std::optional<std::string> SimDriver::Problem(const SimOptions& options) {
     const double room = (last - options.start).TotalSeconds();
     if (options.start > last || !(seconds <= room))
         return "a run from " + options.start.ToString() + " for " + std::to_string(seconds) +
-               " s (play and time away) would pass " + last.ToString() + ", the last date the game can schedule from";
+               " s (play and time away) would pass " + last.ToString() +
+               ", the last date the game can schedule from";
     return std::nullopt;
 }
 
@@ -76,8 +77,8 @@ ShellPopups SimDriver::Popups() {
         const ResourceData reward = town->GetOfflineResources(hours);
         town->AddResource(reward);
         Note(playedSeconds_, "offline reward for " + std::to_string(hours) + " h taken: food " +
-                                 std::to_string(reward.food) + ", gold " + std::to_string(reward.gold) + ", elixir " +
-                                 std::to_string(reward.elixir));
+                                 std::to_string(reward.food) + ", gold " + std::to_string(reward.gold) +
+                                 ", elixir " + std::to_string(reward.elixir));
     };
     popups.levelUpReward = [this](int level) {
         if (MapData::current) MapData::current->ReceiveLevelUpReward(false);
@@ -96,15 +97,17 @@ ShellPopups SimDriver::Popups() {
     };
     popups.eventActive = [this](int issue) {
         const auto& profile = GameData::Instance;
-        const auto event = MapData::current ? ConfigsManager::GetEventConfig(MapData::current->name, issue) : nullptr;
+        const auto event =
+            MapData::current ? ConfigsManager::GetEventConfig(MapData::current->name, issue) : nullptr;
         if (!profile || !event) return;
         ++counters_.eventsOffered;
         const int option = TakesBonuses() ? GreedyPolicy::ChooseEventOption(*event) : -1;
         profile->eventData->ChooseOption(issue, option);
         if (option >= 0) ++counters_.eventsChosen;
-        Note(playedSeconds_, "event " + std::to_string(issue) + " \"" + event->text + "\": " +
-                                 (option >= 0 ? "chose \"" + event->options[static_cast<std::size_t>(option)].text + "\""
-                                              : std::string("closed")));
+        Note(playedSeconds_,
+             "event " + std::to_string(issue) + " \"" + event->text + "\": " +
+                 (option >= 0 ? "chose \"" + event->options[static_cast<std::size_t>(option)].text + "\""
+                              : std::string("closed")));
     };
     popups.eventResult = [this](int issue) {
         const auto& profile = GameData::Instance;
@@ -114,9 +117,10 @@ ShellPopups SimDriver::Popups() {
         if (!profile->eventData->ApplyResult(issue)) return;
         ResourceData change = town ? town->resources : ResourceData{};
         change.Add(-before);
-        Note(playedSeconds_, "event " + std::to_string(issue) + " result: food " + std::to_string(change.food) +
-                                 ", gold " + std::to_string(change.gold) + ", elixir " + std::to_string(change.elixir) +
-                                 ", cargo " + std::to_string(change.cargo));
+        Note(playedSeconds_, "event " + std::to_string(issue) + " result: food " +
+                                 std::to_string(change.food) + ", gold " + std::to_string(change.gold) +
+                                 ", elixir " + std::to_string(change.elixir) + ", cargo " +
+                                 std::to_string(change.cargo));
     };
     popups.elixirOffer = [this](ElixirOfferData& offer) {
         if (options_.greedy) offer.Accept();
@@ -127,8 +131,8 @@ ShellPopups SimDriver::Popups() {
         if (!town) return;
         town->AddResource(loot);
         fights_.AddLoot(loot);
-        Note(playedSeconds_, "victory: loot food " + std::to_string(loot.food) + ", gold " + std::to_string(loot.gold) +
-                                 " taken");
+        Note(playedSeconds_, "victory: loot food " + std::to_string(loot.food) + ", gold " +
+                                 std::to_string(loot.gold) + " taken");
     };
     return popups;
 }
@@ -157,13 +161,14 @@ void SimDriver::Run(ManualClock& clock) {
         unitAdded = town->OnUnitAdded.Subscribe([this](const std::shared_ptr<UnitData>& unit, bool merged) {
             if (unit->townId != 0) return;
             Note(playedSeconds_, "unit " + std::to_string(unit->id) + " " + unit->name + " level " +
-                                     std::to_string(unit->level) + (merged ? " merged" : " added") + " at slot " +
-                                     std::to_string(unit->fromBd));
+                                     std::to_string(unit->level) + (merged ? " merged" : " added") +
+                                     " at slot " + std::to_string(unit->fromBd));
         });
     SimReport report(UnitKinds());
     report.SetFightLog(&fights_);
     if (options_.csv) *options_.csv << report.Header() << "\n" << report.Row(0, counters_) << "\n";
-    const auto totalFrames = static_cast<std::int64_t>(std::llround(options_.seconds * std::max(options_.fps, 1)));
+    const auto totalFrames =
+        static_cast<std::int64_t>(std::llround(options_.seconds * std::max(options_.fps, 1)));
     const std::int64_t awayFrame = options_.awayHours ? totalFrames / 2 : -1;
     std::size_t nextOperation = 0;
     double nextGreedy = 0;
@@ -179,7 +184,8 @@ void SimDriver::Run(ManualClock& clock) {
         }
         // A player's move that fails is logged like a failed timed action, and play goes on.
         try {
-            while (nextOperation < options_.script.size() && options_.script[nextOperation].at <= playedSeconds_) {
+            while (nextOperation < options_.script.size() &&
+                   options_.script[nextOperation].at <= playedSeconds_) {
                 const auto& op = options_.script[nextOperation++];
                 const auto refused = SimScript::Apply(op);
                 Note(playedSeconds_, "line " + std::to_string(op.line) + " " + op.op +
@@ -190,7 +196,8 @@ void SimDriver::Run(ManualClock& clock) {
                 nextGreedy += kGreedyIntervalSeconds;
                 if (const auto move = GreedyPolicy::Act(); !move.empty()) Note(playedSeconds_, move);
                 if (TakesBonuses())
-                    for (const auto& taken : GreedyPolicy::CollectBonuses(counters_)) Note(playedSeconds_, taken);
+                    for (const auto& taken : GreedyPolicy::CollectBonuses(counters_))
+                        Note(playedSeconds_, taken);
             }
         } catch (const std::exception& e) {
             DebugLog::LogError(std::string("a player's move failed this frame: ") + e.what());
@@ -204,7 +211,8 @@ void SimDriver::Run(ManualClock& clock) {
         if (const auto town = TownData::Current()) fights_.Observe(*town, playedSeconds_);
         if (MapData::current && MapData::current->finished) {
             const auto town = TownData::Current();
-            Note(playedSeconds_, "the map is lost on day " + std::to_string(town ? town->day : 0) + "; the run stops");
+            Note(playedSeconds_,
+                 "the map is lost on day " + std::to_string(town ? town->day : 0) + "; the run stops");
             mapLost_ = true;
             break;
         }

@@ -23,11 +23,11 @@ struct SimOptions {
     std::optional<double> awayHours;  // halfway through, the player closes the game for this long
     std::vector<ScriptOperation> script;
     bool greedy = false;
-    std::string map;  // the map played (a world-map factory name); empty: the profile's current location
+    std::string map;      // the map played (a world-map factory name); empty: the profile's current location
     bool bonuses = true;  // the greedy player also takes quests, events, gifts, spins and flying rewards
-    std::ostream* csv = nullptr;                   // one row per game minute
-    std::function<void(double fraction)> progress;  // called now and then while the run goes on
-    double autosaveSeconds = 60;                    // game seconds between autosaves
+    std::ostream* csv = nullptr;                     // one row per game minute
+    std::function<void(double fraction)> progress;   // called now and then while the run goes on
+    double autosaveSeconds = 60;                     // game seconds between autosaves
     std::function<void(double played)> everySecond;  // called after each whole game second played
 };
 
@@ -43,7 +43,7 @@ struct ScriptRefusal {
 };
 
 class SimDriver {
-public:
+  public:
     SimDriver(MapSceneHost& scenes, SimOptions options) : scenes_(scenes), options_(std::move(options)) {}
 
     // Plays the run to its end and quits as a player would, so the store holds the result. The clock
@@ -64,7 +64,7 @@ public:
     // The script lines the game refused, in the order they were tried.
     const std::vector<ScriptRefusal>& Refusals() const { return refusals_; }
 
-private:
+  private:
     ShellPopups Popups();
     void Note(double gameSeconds, const std::string& what);
     bool TakesBonuses() const { return options_.greedy && options_.bonuses; }

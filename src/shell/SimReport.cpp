@@ -21,14 +21,16 @@ const char* StatusGroup(UnitData::Status status) {
         case S::GoPickupItem:
         case S::PickingItem:
         case S::FinishWorking:
-        case S::MoveOutBuilding: return "working";
+        case S::MoveOutBuilding:
+            return "working";
         case S::MoveToBuilding:
         case S::MoveToWaitingSlot:
         case S::InWaitingSlot:
         case S::MoveToWorkingSlot:
         case S::GoingDrop:
         case S::MoveToUnit:
-        case S::MoveAround: return "moving";
+        case S::MoveAround:
+            return "moving";
         case S::MoveToFightingArea:
         case S::WaitToFight:
         case S::PrepareFight:
@@ -37,18 +39,24 @@ const char* StatusGroup(UnitData::Status status) {
         case S::LostFight:
         case S::LeaveFight:
         case S::GoToOccupy:
-        case S::Occupying: return "fighting";
+        case S::Occupying:
+            return "fighting";
         case S::GoHome:
-        case S::AtHome: return "home";
-        case S::GoOutMap: return "leaving";
+        case S::AtHome:
+            return "home";
+        case S::GoOutMap:
+            return "leaving";
         case S::GoToMerge:
-        case S::Merging: return "merging";
-        case S::Idle: return "idle";
+        case S::Merging:
+            return "merging";
+        case S::Idle:
+            return "idle";
     }
     return "idle";
 }
 
-const std::vector<std::string> kGroups = {"working", "moving", "idle", "home", "fighting", "merging", "leaving"};
+const std::vector<std::string> kGroups = {"working",  "moving",  "idle",   "home",
+                                          "fighting", "merging", "leaving"};
 
 std::string Number(double v) {
     char buf[64];
@@ -62,7 +70,8 @@ std::string SimReport::Header() const {
     std::string h = "minute,day,phase,level,money,food,gold,elixir,cargo,buildings,units";
     for (const auto& g : kGroups) h += ",units_" + g;
     for (const auto& k : unitKinds_) h += ",kind_" + k;
-    h += ",coins,quests_claimed,events_offered,events_chosen,daily_claimed,spins,flying_claimed,customers,market_stock";
+    h += ",coins,quests_claimed,events_offered,events_chosen,daily_claimed,spins,flying_claimed,customers,"
+         "market_stock";
     if (fights_) h += ",fights,fights_won,fights_lost,enemies,units_died,loot_gold,loot_food";
     return h;
 }
@@ -84,10 +93,10 @@ std::string SimReport::Row(double minute, const SimCounters& counters) const {
         if (b && !b->removed) ++buildings;
     std::ostringstream row;
     const auto& level = GameData::Instance ? GameData::Instance->level : nullptr;
-    row << Number(minute) << ',' << town->day << ',' << (map->dayTime == DayTime::Night ? "night" : "day") << ','
-        << (level ? level->level : 0) << ',' << map->money.ToString() << ',' << town->resources.food << ','
-        << town->resources.gold << ',' << town->resources.elixir << ',' << town->resources.cargo << ',' << buildings
-        << ',' << units;
+    row << Number(minute) << ',' << town->day << ',' << (map->dayTime == DayTime::Night ? "night" : "day")
+        << ',' << (level ? level->level : 0) << ',' << map->money.ToString() << ',' << town->resources.food
+        << ',' << town->resources.gold << ',' << town->resources.elixir << ',' << town->resources.cargo << ','
+        << buildings << ',' << units;
     for (const auto& g : kGroups) row << ',' << groups[g];
     for (const auto& k : unitKinds_) row << ',' << kinds[k];
     const auto market = town->GetBuildingMarket();
@@ -114,8 +123,8 @@ void SimReport::WriteSummary(std::ostream& out) const {
         << (map->dayTime == DayTime::Night ? "night" : "day") << ")\n";
     if (GameData::Instance && GameData::Instance->level)
         out << "level " << GameData::Instance->level->level << ", coins " << GameData::Instance->coin << "\n";
-    out << "money " << map->money.ToString() << "; food " << r.food << ", gold " << r.gold << ", elixir " << r.elixir
-        << ", cargo " << r.cargo << "\n";
+    out << "money " << map->money.ToString() << "; food " << r.food << ", gold " << r.gold << ", elixir "
+        << r.elixir << ", cargo " << r.cargo << "\n";
     out << "buildings:";
     for (const auto& b : town->buildings)
         if (b && !b->removed) out << ' ' << b->name << (b->IsInBuilding() ? "(building)" : "");
@@ -126,14 +135,17 @@ void SimReport::WriteSummary(std::ostream& out) const {
     for (const auto& [kind, count] : kinds) out << ' ' << kind << " x" << count;
     out << "\n";
     if (fights_) {
-        out << "fights: " << fights_->fights << " (won " << fights_->won << ", lost " << fights_->lost << "), "
-            << fights_->unitsDied << " died, loot food " << fights_->lootFood << ", gold " << fights_->lootGold << "\n";
+        out << "fights: " << fights_->fights << " (won " << fights_->won << ", lost " << fights_->lost
+            << "), " << fights_->unitsDied << " died, loot food " << fights_->lootFood << ", gold "
+            << fights_->lootGold << "\n";
         for (const auto& line : fights_->Lines()) out << "  " << line << "\n";
     }
 
     out << "quests:";
     for (const auto& quest : town->quests)
-        if (quest) out << ' ' << quest->name << " (" << quest->level << " claimed, " << quest->progress << " counted)";
+        if (quest)
+            out << ' ' << quest->name << " (" << quest->level << " claimed, " << quest->progress
+                << " counted)";
     out << "\n";
     const auto& profile = GameData::Instance;
     if (!profile) return;
@@ -143,7 +155,8 @@ void SimReport::WriteSummary(std::ostream& out) const {
             const auto it = ConfigsManager::events.find(map->name);
             const bool known = it != ConfigsManager::events.end() && issue >= 0 &&
                                static_cast<std::size_t>(issue) < it->second.size() && it->second[issue];
-            out << "\n  " << issue << ": " << (known ? it->second[static_cast<std::size_t>(issue)]->text : "?");
+            out << "\n  " << issue << ": "
+                << (known ? it->second[static_cast<std::size_t>(issue)]->text : "?");
         }
         out << "\n";
     }

@@ -19,7 +19,7 @@ struct SimCounters {
 };
 
 class SimReport {
-public:
+  public:
     // The columns: time, day and phase, level, money, the four resources, buildings, units by status
     // group and units by kind (one column per unit kind the map knows), then coins, the bonus counters,
     // the customers in town and the market's stock of cargo.
@@ -33,7 +33,7 @@ public:
     // Adds the fight columns to every row and the fights to the summary.
     void SetFightLog(const FightLog* fights) { fights_ = fights; }
 
-private:
+  private:
     std::vector<std::string> unitKinds_;
     const FightLog* fights_ = nullptr;
 };

@@ -87,8 +87,8 @@ Check SimScript::Apply(const ScriptOperation& operation) {
     const bool slotExists = operation.slot >= 0 &&
                             static_cast<std::size_t>(operation.slot) < ConfigsManager::buildingSlots.size() &&
                             ConfigsManager::buildingSlots[static_cast<std::size_t>(operation.slot)];
-    const bool needsBuilding = op == "FinishUnlockBuilding" || op == "UpgradeBuildingItem" || op == "HireUnit" ||
-                               op == "SkipUpgrade";
+    const bool needsBuilding = op == "FinishUnlockBuilding" || op == "UpgradeBuildingItem" ||
+                               op == "HireUnit" || op == "SkipUpgrade";
     if (needsBuilding && !slotExists)
         return Refuse(Code::NoSuchSlot, "there is no slot " + std::to_string(operation.slot));
     if (needsBuilding && !building)
@@ -127,8 +127,9 @@ Check SimScript::Apply(const ScriptOperation& operation) {
             const bool wanted = !operation.unit.empty()
                                     ? record->type == Type::HireUnit && record->name == operation.unit &&
                                           record->level == operation.level
-                                : !operation.item.empty() ? record->type == Type::UpgradeItem && record->name == operation.item
-                                                          : record->type == Type::Build;
+                                : !operation.item.empty()
+                                    ? record->type == Type::UpgradeItem && record->name == operation.item
+                                    : record->type == Type::Build;
             if (wanted) {
                 upgrade = record;
                 break;

@@ -12,7 +12,7 @@
 namespace thornvale {
 
 class ScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -24,14 +24,14 @@ struct ScriptOperation {
     std::string item;  // an item of the building, or a research of the home building
     std::string unit;  // a unit kind to hire
     int level = 0;
-    int unitId = 0;   // the unit fired, or the first of two to merge
-    int otherId = 0;  // the second unit to merge
+    int unitId = 0;       // the unit fired, or the first of two to merge
+    int otherId = 0;      // the second unit to merge
     bool accept = false;  // the answer to the elixir offer
-    int line = 0;     // where it came from, for messages
+    int line = 0;         // where it came from, for messages
 };
 
 class SimScript {
-public:
+  public:
     // Parses and checks every line; throws ScriptError("line N: field: problem").
     static std::vector<ScriptOperation> Parse(const std::string& text);
     // Applies one operation to the current town through the game's own check and act: an operation the

@@ -12,7 +12,7 @@
 namespace thornvale {
 
 class QuestConfig {
-public:
+  public:
     enum class QuestType : int {
         UnlockBuilding = 0,   // key: the building's name
         UpgradeBuilding = 1,  // key: the building item's name
@@ -20,9 +20,9 @@ public:
     };
 
     QuestType type = QuestType::UnlockBuilding;
-    int building = 0;                 // the building slot the quest is about
-    std::vector<int> requirements;    // per stage, the cumulative count needed
-    std::vector<int> sortingOrders;   // per stage, the display order (lower first)
+    int building = 0;                   // the building slot the quest is about
+    std::vector<int> requirements;      // per stage, the cumulative count needed
+    std::vector<int> sortingOrders;     // per stage, the display order (lower first)
     std::vector<ResourceData> rewards;  // per stage
 
     // Per-stage values; stages past the end read the last entry, an empty list reads nothing (0).

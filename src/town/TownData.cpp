@@ -43,7 +43,8 @@ void TownData::CheckRead(const std::string& path) const {
     RequireJsonRange(day, JsonChildPath(path, "day"), 0, std::numeric_limits<int>::max());
     for (std::size_t i = 0; i < buildings.size(); ++i)
         if (!buildings[i])
-            ThrowJsonError(JsonIndexPath(JsonChildPath(path, "buildings"), i), "expected a building, not null");
+            ThrowJsonError(JsonIndexPath(JsonChildPath(path, "buildings"), i),
+                           "expected a building, not null");
 }
 
 void TownData::OnNewDay() {

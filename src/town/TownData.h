@@ -4,7 +4,6 @@
 // Lists indexed by enemy town (foeLevels, offerElixirRates) use entry townId - 1.
 #include <memory>
 #include <optional>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -118,11 +117,13 @@ class TownData : public BaseData {
     // or when the slot is unknown.
     std::optional<ResourceData> GetUnlockCost(int buildingIndex) const;
     Check CanFinishUnlockBuilding(const std::shared_ptr<BuildingData>& building) const;
-    Check CanUpgradeBuildingItem(const std::shared_ptr<BuildingData>& building, const std::string& item) const;
+    Check CanUpgradeBuildingItem(const std::shared_ptr<BuildingData>& building,
+                                 const std::string& item) const;
     // Research is an item upgrade of the home building.
     Check CanResearch(const std::string& item) const;
     void Research(const std::string& item);
-    Check CanHireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building) const;
+    Check CanHireUnit(const std::string& unit, int level,
+                      const std::shared_ptr<BuildingData>& building) const;
     Check CanFireUnit(const std::shared_ptr<UnitData>& unit) const;
     void FireUnit(const std::shared_ptr<UnitData>& unit);
     Check CanMergeUnits(const std::shared_ptr<UnitData>& unit1, const std::shared_ptr<UnitData>& unit2) const;

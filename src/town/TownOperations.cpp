@@ -14,19 +14,24 @@ namespace {
 
 using Code = Refusal::Code;
 
-std::string SlotName(int slot) { return "slot " + std::to_string(slot); }
+std::string SlotName(int slot) {
+    return "slot " + std::to_string(slot);
+}
 
 Check CheckPlayersBuilding(const std::shared_ptr<BuildingData>& building) {
     if (!building) return Refuse(Code::NoBuilding, "there is no building there");
-    if (building->townId != 0) return Refuse(Code::NotYours, "the " + building->name + " is not the player's");
+    if (building->townId != 0)
+        return Refuse(Code::NotYours, "the " + building->name + " is not the player's");
     if (building->removed) return Refuse(Code::NoBuilding, "the " + building->name + " is gone");
-    if (building->IsInBuilding()) return Refuse(Code::UnderConstruction, "the " + building->name + " is still being built");
+    if (building->IsInBuilding())
+        return Refuse(Code::UnderConstruction, "the " + building->name + " is still being built");
     return std::nullopt;
 }
 
 Check CheckPlayersUnit(const std::shared_ptr<UnitData>& unit) {
     if (!unit || unit->removed) return Refuse(Code::NoSuchUnit, "there is no such unit");
-    if (unit->townId != 0) return Refuse(Code::NotYours, "unit " + std::to_string(unit->id) + " is not the player's");
+    if (unit->townId != 0)
+        return Refuse(Code::NotYours, "unit " + std::to_string(unit->id) + " is not the player's");
     if (!unit->IsWarrior()) return Refuse(Code::NotAWarrior, "only warriors can be fired or merged");
     if (unit->IsLeavedTown() || unit->status == UnitData::Status::LostFight ||
         unit->status == UnitData::Status::LeaveFight)
@@ -47,7 +52,8 @@ Check TownData::CanAfford(const ResourceData& cost) const {
     if (cost.cargo > 0 && resources.cargo < cost.cargo) short_.push_back("cargo");
     if (short_.empty()) return std::nullopt;
     std::string names = short_.front();
-    for (std::size_t i = 1; i < short_.size(); ++i) names += (i + 1 == short_.size() ? " and " : ", ") + short_[i];
+    for (std::size_t i = 1; i < short_.size(); ++i)
+        names += (i + 1 == short_.size() ? " and " : ", ") + short_[i];
     return Refuse(Code::NotEnoughResources, "not enough " + names);
 }
 
@@ -83,7 +89,8 @@ Check TownData::CanUnlockBuilding(int buildingIndex) const {
 
 Check TownData::CanFinishUnlockBuilding(const std::shared_ptr<BuildingData>& building) const {
     if (!building) return Refuse(Code::NoBuilding, "there is no building there");
-    if (building->townId != 0) return Refuse(Code::NotYours, "the " + building->name + " is not the player's");
+    if (building->townId != 0)
+        return Refuse(Code::NotYours, "the " + building->name + " is not the player's");
     if (!building->IsInBuilding())
         return Refuse(Code::NotUnderConstruction, "the " + building->name + " is not under construction");
     return std::nullopt;
@@ -98,7 +105,8 @@ Check TownData::CanUpgradeBuildingItem(const std::shared_ptr<BuildingData>& buil
     if (!cost) return Refuse(Code::MaxLevel, item + " is at its last level");
     if (!building->IsItemAvailableToUnlock(item))
         return Refuse(Code::RequirementNotMet, item + " needs a building or item the town does not have yet");
-    if (building->GetUpgradingItem(item)) return Refuse(Code::AlreadyUpgrading, item + " is already upgrading");
+    if (building->GetUpgradingItem(item))
+        return Refuse(Code::AlreadyUpgrading, item + " is already upgrading");
     return CanAfford(*cost);
 }
 
@@ -115,12 +123,14 @@ void TownData::Research(const std::string& item) {
 
 // ---- units ----
 
-Check TownData::CanHireUnit(const std::string& unit, int level, const std::shared_ptr<BuildingData>& building) const {
+Check TownData::CanHireUnit(const std::string& unit, int level,
+                            const std::shared_ptr<BuildingData>& building) const {
     if (const auto refused = CheckPlayersBuilding(building)) return refused;
     const auto buildingConfig = building->GetConfig();
     const auto unitConfig = ConfigsManager::GetUnitConfig(unit);
     if (!buildingConfig || !unitConfig ||
-        std::find(buildingConfig->units.begin(), buildingConfig->units.end(), unit) == buildingConfig->units.end())
+        std::find(buildingConfig->units.begin(), buildingConfig->units.end(), unit) ==
+            buildingConfig->units.end())
         return Refuse(Code::NotHiredHere, "the " + building->name + " does not hire " + unit);
     if (!CheckRequireResearch(unitConfig->requireResearch))
         return Refuse(Code::RequirementNotMet, unit + " needs research the town has not done yet");
@@ -128,19 +138,24 @@ Check TownData::CanHireUnit(const std::string& unit, int level, const std::share
         return Refuse(Code::LevelLocked, unit + " level " + std::to_string(level) + " is not unlocked");
     const int cap = ConfigsManager::town ? ConfigsManager::town->unitCountMax : 0;
     if (CountWarriors(0) >= cap) return Refuse(Code::CapReached, "the town has its most warriors already");
-    if (building->GetUpgradingItem(unit, level)) return Refuse(Code::AlreadyUpgrading, unit + " is already being hired");
+    if (building->GetUpgradingItem(unit, level))
+        return Refuse(Code::AlreadyUpgrading, unit + " is already being hired");
     return CanAfford(unitConfig->cost.GetCost(level));
 }
 
-Check TownData::CanFireUnit(const std::shared_ptr<UnitData>& unit) const { return CheckPlayersUnit(unit); }
+Check TownData::CanFireUnit(const std::shared_ptr<UnitData>& unit) const {
+    return CheckPlayersUnit(unit);
+}
 
 void TownData::FireUnit(const std::shared_ptr<UnitData>& unit) {
     if (CanFireUnit(unit)) return;
     unit->GoOutMap(UnitData::LeaveTownReason::Fired, 0);
 }
 
-Check TownData::CanMergeUnits(const std::shared_ptr<UnitData>& unit1, const std::shared_ptr<UnitData>& unit2) const {
-    if (unit1 && unit2 && unit1->id == unit2->id) return Refuse(Code::SameUnit, "a unit cannot merge with itself");
+Check TownData::CanMergeUnits(const std::shared_ptr<UnitData>& unit1,
+                              const std::shared_ptr<UnitData>& unit2) const {
+    if (unit1 && unit2 && unit1->id == unit2->id)
+        return Refuse(Code::SameUnit, "a unit cannot merge with itself");
     for (const auto& unit : {unit1, unit2})
         if (const auto refused = CheckPlayersUnit(unit)) return refused;
     if (unit1->name != unit2->name || unit1->level != unit2->level)
@@ -169,7 +184,8 @@ std::int64_t TownData::GetSkipCost(const BuildingUpgradeData& upgrade) {
 Check TownData::CanSkipUpgrade(const std::shared_ptr<BuildingData>& building,
                                const std::shared_ptr<BuildingUpgradeData>& upgrade) const {
     if (!building) return Refuse(Code::NoBuilding, "there is no building there");
-    if (building->townId != 0) return Refuse(Code::NotYours, "the " + building->name + " is not the player's");
+    if (building->townId != 0)
+        return Refuse(Code::NotYours, "the " + building->name + " is not the player's");
     if (!upgrade || upgrade->removed ||
         std::find(building->upgrades.begin(), building->upgrades.end(), upgrade) == building->upgrades.end())
         return Refuse(Code::NothingToSkip, "nothing of that kind is running at the " + building->name);

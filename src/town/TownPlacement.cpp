@@ -141,7 +141,8 @@ bool TownData::CheckCanOpenFightWith(const UnitData& target) const {
     return area && area->CheckCanJointFight(target.id);
 }
 
-std::optional<std::string> TownData::CanSetupFighting(const UnitData& fromUnit, const UnitData& targetUnit) const {
+std::optional<std::string> TownData::CanSetupFighting(const UnitData& fromUnit,
+                                                      const UnitData& targetUnit) const {
     if (!fromUnit.IsWarrior()) return "the attacker is not a warrior";
     if (fromUnit.townId == targetUnit.townId) return "both are on the same side";
     if (fromUnit.IsLeavedTown() || fromUnit.IsInMerging()) return "the attacker is leaving or merging";

@@ -156,7 +156,8 @@ std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int buildin
     if (!home)
         throw std::logic_error("no building in slot " + std::to_string(building) + " to add a unit to");
     // A fresh id above every listed one keeps the list in id order when appended.
-    if (!units.empty() && units.back() && units.back()->id >= generateUnitId) generateUnitId = units.back()->id + 1;
+    if (!units.empty() && units.back() && units.back()->id >= generateUnitId)
+        generateUnitId = units.back()->id + 1;
     const int id = generateUnitId++;
     auto unit = std::make_shared<UnitData>(id, name, home->townId, level);
     unit->startTime = MapTimeNow();

@@ -100,7 +100,8 @@ void BuildingData::CheckRead(const std::string& path) const {
     RequireJsonRange(townId, JsonChildPath(path, "townId"), 0, std::numeric_limits<int>::max());
     RequireJsonRange(staff, JsonChildPath(path, "staff"), 0, std::numeric_limits<int>::max());
     for (const auto& [item, level] : items)
-        RequireJsonRange(level, JsonChildPath(JsonChildPath(path, "items"), item), 0, std::numeric_limits<int>::max());
+        RequireJsonRange(level, JsonChildPath(JsonChildPath(path, "items"), item), 0,
+                         std::numeric_limits<int>::max());
 }
 
 bool BuildingData::IsOpenning() const {
@@ -506,7 +507,8 @@ void BuildingData::CheckRemoveWhenEmpty(TownData& town) {
     if (!config || !config->removeWhenEmpty) return;
     // A unit coming in has paid for its cycle: the building stands until that batch is worked.
     for (const int unitId : waitingUnits)
-        if (const auto unit = town.GetUnitById(unitId); unit && unit->status == UnitData::Status::ComeinBuilding)
+        if (const auto unit = town.GetUnitById(unitId);
+            unit && unit->status == UnitData::Status::ComeinBuilding)
             return;
     removed = true;
     const std::vector<int> queue = waitingUnits;  // leaving changes the line

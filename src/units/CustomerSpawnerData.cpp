@@ -12,7 +12,9 @@
 namespace thornvale {
 namespace {
 
-DateTime MapTimeNow() { return MapData::current ? MapData::current->crTime : GameData::Now(); }
+DateTime MapTimeNow() {
+    return MapData::current ? MapData::current->crTime : GameData::Now();
+}
 
 // A usable delay table has a lower and an upper bound.
 const std::vector<int>* SpawnTimeOf(const std::string& buildingName) {
@@ -23,7 +25,8 @@ const std::vector<int>* SpawnTimeOf(const std::string& buildingName) {
 
 bool IsAtHomeOrGoingIn(UnitData::Status status) {
     using S = UnitData::Status;
-    return status == S::Idle || status == S::Working || status == S::MoveToWaitingSlot || status == S::InWaitingSlot;
+    return status == S::Idle || status == S::Working || status == S::MoveToWaitingSlot ||
+           status == S::InWaitingSlot;
 }
 
 }  // namespace
@@ -32,14 +35,16 @@ CustomerSpawnerData::FoeSubscription::~FoeSubscription() {
     if (const auto town = town_.lock()) town->OnEnemyFoeStatusChanged.Remove(token_);
 }
 
-void CustomerSpawnerData::FoeSubscription::Attach(const std::shared_ptr<TownData>& town, std::uint64_t token) {
+void CustomerSpawnerData::FoeSubscription::Attach(const std::shared_ptr<TownData>& town,
+                                                  std::uint64_t token) {
     if (const auto old = town_.lock()) old->OnEnemyFoeStatusChanged.Remove(token_);
     town_ = town;
     token_ = token;
 }
 
 void CustomerSpawnerData::InitUpdateAction() {
-    std::weak_ptr<CustomerSpawnerData> self = std::static_pointer_cast<CustomerSpawnerData>(shared_from_this());
+    std::weak_ptr<CustomerSpawnerData> self =
+        std::static_pointer_cast<CustomerSpawnerData>(shared_from_this());
     // The record may have entered the list while its map was still being made, before the town was
     // current: the trade-stop handler is attached to the current town whenever it is not yet.
     if (const auto town = TownData::Current(); town && !foe_.IsAttachedTo(town)) {

@@ -109,7 +109,8 @@ int UnitData::GetCombatAttack() const {
     if (!unitConfig || !unitConfig->combat) return 0;
     const auto town = TownData::Current();
     const std::int64_t bonus = town ? town->GetBonusAttackPercent(townId) : 0;
-    return SaturatingInt(ApplyPercentTruncating(unitConfig->combat->GetAttackBase(std::max(level, 0)), bonus));
+    return SaturatingInt(
+        ApplyPercentTruncating(unitConfig->combat->GetAttackBase(std::max(level, 0)), bonus));
 }
 
 int UnitData::GetCombatAttackFinish() const {
@@ -117,7 +118,8 @@ int UnitData::GetCombatAttackFinish() const {
     if (!unitConfig || !unitConfig->combat) return 0;
     const auto town = TownData::Current();
     const std::int64_t bonus = town ? town->GetBonusAttackPercent(townId) : 0;
-    return SaturatingInt(ApplyPercentTruncating(unitConfig->combat->GetAttackFinish(std::max(level, 0)), bonus));
+    return SaturatingInt(
+        ApplyPercentTruncating(unitConfig->combat->GetAttackFinish(std::max(level, 0)), bonus));
 }
 
 void UnitData::InitCombatData(int /*level: the unit's own level is used*/) {

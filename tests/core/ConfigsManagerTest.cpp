@@ -1,5 +1,3 @@
-#include "core/ConfigsManager.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConfigsManager.h"
 #include "platform/DebugLog.h"
 #include "platform/Resources.h"
 #include "platform/desktop/FileResources.h"
@@ -21,7 +20,7 @@ using ::testing::IsEmpty;
 
 // Installs a resource provider and captures the error log; every test starts with empty tables.
 class ConfigsManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ConfigsManager::Reset();
         previousSink_ = DebugLog::SetSink([this](LogLevel level, std::string_view message) {
@@ -62,7 +61,7 @@ protected:
     std::shared_ptr<MemoryResources> files_;
     std::vector<std::string> errors_;
 
-private:
+  private:
     DebugLog::Sink previousSink_;
     std::shared_ptr<const ResourceProvider> previousProvider_;
 };
@@ -254,7 +253,7 @@ TEST(GameCommonConfigTest, SkipUpgradeCostIsTruncatedSinglePrecision) {
         {2.5f, 3, 6},   // 2.58496 x 2.5 = 6.46
         {2.5f, 0, 0},
         {2.5f, -30, 0},
-        {-2.5f, 8, -10},  // truncation is towards zero
+        {-2.5f, 8, -10},                                             // truncation is towards zero
         {3e38f, 1 << 20, std::numeric_limits<std::int64_t>::max()},  // the float product overflows
     };
     for (const Case& c : cases) {
@@ -268,7 +267,7 @@ TEST(ConfigLookUpsTest, PerLevelListsAndHireQuestKeys) {
     QuestConfig quest;
     quest.requirements = {1, 3};
     EXPECT_EQ(quest.GetRequirement(1), 3);
-    EXPECT_EQ(quest.GetRequirement(5), 3);  // past the end: the last stage
+    EXPECT_EQ(quest.GetRequirement(5), 3);   // past the end: the last stage
     EXPECT_EQ(quest.GetSortingOrder(2), 0);  // an empty list reads 0 instead of running off its end
     EXPECT_EQ(quest.GetRewards(0), ResourceData{});
 

@@ -17,7 +17,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class SaveData : public GameFixture {
-protected:
+  protected:
     std::shared_ptr<GameData> RichProfile() {
         auto p = std::make_shared<GameData>();
         p->dailyReward = std::make_shared<DailyRewardData>(kStart);
@@ -89,7 +89,8 @@ TEST_F(SaveData, LoadRepairsMissingRecordsAndKeepsTheRest) {
     const auto& p = *GameData::Instance;
     EXPECT_EQ(p.coin, 77);
     EXPECT_EQ(p.tutorial, 2);
-    ASSERT_TRUE(p.settings && p.eventData && p.level && p.luckySpin && p.dailyReward && p.balloon && p.flyingReward);
+    ASSERT_TRUE(p.settings && p.eventData && p.level && p.luckySpin && p.dailyReward && p.balloon &&
+                p.flyingReward);
     EXPECT_TRUE(p.settings->sound && p.settings->music && p.settings->vibrate);
     ASSERT_EQ(p.locations.size(), 1u);  // an empty list would break every tick
     EXPECT_EQ(p.GetLastFactoryName(), "pellet");
@@ -332,7 +333,8 @@ TEST_F(SaveData, NullRecordsAndOutOfRangeValuesAreRefusedWithTheFieldNamed) {
     store->SetString("data", "null");
     store->SetString("factory_data_pellet", with("/towns", Json::array({nullptr})));
     GameData::Load();
-    EXPECT_EQ(GameData::Instance->coin, ConfigsManager::commonConfig->startCoin) << "a new profile, not an empty one";
+    EXPECT_EQ(GameData::Instance->coin, ConfigsManager::commonConfig->startCoin)
+        << "a new profile, not an empty one";
     const auto map = MapData::LoadData("pellet");
     EXPECT_EQ(map->towns.size(), 1u);
     EXPECT_EQ(map->name, "pellet");
@@ -358,7 +360,8 @@ TEST_F(SaveData, BonusesAtTheEndOfTheRangeSaturate) {
     MapData::CreateNewData("pellet");
     BuildingData farm;
     farm.name = "Farm";
-    for (const std::int64_t huge : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+    for (const std::int64_t huge :
+         {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
         farm.profit = farm.capacity = huge;
         farm.GetWorkingResources(nullptr);  // no overflow: the sanitizer watches
         farm.GetWorkingCost(nullptr);
@@ -366,8 +369,10 @@ TEST_F(SaveData, BonusesAtTheEndOfTheRangeSaturate) {
     }
     farm.profit = farm.capacity = std::numeric_limits<std::int64_t>::max();
     EXPECT_GT(farm.GetWorkingResources(nullptr).food, std::int64_t{1} << 50) << "saturated, not wrapped";
-    EXPECT_EQ(ApplyPercentTruncating(std::numeric_limits<std::int64_t>::max(), 5), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(ApplyPercentTruncating(10, std::numeric_limits<std::int64_t>::max()), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ApplyPercentTruncating(std::numeric_limits<std::int64_t>::max(), 5),
+              std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ApplyPercentTruncating(10, std::numeric_limits<std::int64_t>::max()),
+              std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(ApplyPercentTruncating(10, 50), 15);
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/VectorMatchers.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -9,6 +7,7 @@
 
 #include "paths/PathData.h"
 #include "platform/Random.h"
+#include "support/VectorMatchers.h"
 
 namespace thornvale {
 namespace {
@@ -175,7 +174,8 @@ std::vector<double> ReferenceDistances(const PathData& graph, int from) {
     for (std::size_t round = 0; round < n; ++round) {
         std::size_t best = n;
         for (std::size_t i = 0; i < n; ++i)
-            if (!settled[i] && std::isfinite(distance[i]) && (best == n || distance[i] < distance[best])) best = i;
+            if (!settled[i] && std::isfinite(distance[i]) && (best == n || distance[i] < distance[best]))
+                best = i;
         if (best == n) break;
         settled[best] = true;
         for (const int m : graph.points[best].neighbours)
@@ -199,7 +199,8 @@ TEST(PathData, IndexSearchFindsTheShortestRouteOnLargeAndRandomGraphs) {
     for (int trial = 0; trial < 20; ++trial) {
         PathData graph;
         const int n = random.Next(2, 60);
-        for (int i = 0; i < n; ++i) graph.points.push_back({{random.Range(0.0f, 100.0f), 0, random.Range(0.0f, 100.0f)}, {}});
+        for (int i = 0; i < n; ++i)
+            graph.points.push_back({{random.Range(0.0f, 100.0f), 0, random.Range(0.0f, 100.0f)}, {}});
         for (int e = 0; e < n * 2; ++e) {
             const int a = random.Next(0, n), b = random.Next(0, n);
             graph.points[static_cast<std::size_t>(a)].neighbours.push_back(b);

@@ -1,14 +1,12 @@
-#include "platform/desktop/DataFolder.h"
-
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include "TempFolder.h"
 #include "platform/PreferenceStore.h"
+#include "platform/desktop/DataFolder.h"
 #include "platform/desktop/DataFolderLock.h"
 
 namespace thornvale {
@@ -20,7 +18,7 @@ constexpr const char* kVariables[] = {"THORNVALE_DATA_DIR", "XDG_DATA_HOME", "HO
 
 // Puts the variables the data folder depends on back as they were.
 class SavedEnvironment {
-public:
+  public:
     SavedEnvironment() {
         for (const char* name : kVariables) {
             const char* value = std::getenv(name);
@@ -38,7 +36,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

@@ -1,9 +1,9 @@
-#include "platform/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include "platform/Event.h"
 
 namespace thornvale {
 namespace {

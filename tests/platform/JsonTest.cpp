@@ -1,8 +1,7 @@
-#include "platform/Json.h"
-
 #include <gtest/gtest.h>
 
 #include "core/Vector3.h"
+#include "platform/Json.h"
 
 namespace thornvale {
 namespace {

@@ -1,10 +1,9 @@
-#include "platform/desktop/SqliteStore.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "TempFolder.h"
+#include "platform/desktop/SqliteStore.h"
 
 namespace thornvale {
 namespace {

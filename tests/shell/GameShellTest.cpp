@@ -1,9 +1,8 @@
-#include "shell/GameShell.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/Resources.h"
+#include "shell/GameShell.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
 
@@ -14,7 +13,7 @@ using ::testing::HasSubstr;
 
 // A scene host whose loads take a fixed number of frames and whose scenes hold no geometry.
 class FakeScenes final : public MapSceneHost {
-public:
+  public:
     int framesPerLoad = 4;
     std::vector<std::string> unloaded;
 
@@ -35,13 +34,13 @@ public:
     void UpdateMapConfig(const std::string&) override { ConfigsManager::buildingSlots.clear(); }
     void SetFactoryData(MapData&) override {}
 
-private:
+  private:
     std::string loading_, loaded_;
     int steps_ = 0;
 };
 
 class Shell : public GameFixture {
-protected:
+  protected:
     void Frame(GameShell& shell) {
         clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
         shell.Frame();
@@ -105,7 +104,8 @@ TEST_F(Shell, SwitchingMapsSavesTheOldMapAndStopsTickingIt) {
     GameData::Instance->UnlockLocation("Quarry Ridge", false);
     GameData::Instance->location = "Quarry Ridge";
     shell.InitFactory();
-    EXPECT_EQ(MapData::ParseDocument(*store->GetString("factory_data_pellet"))->money, Money(77, Currency::none));
+    EXPECT_EQ(MapData::ParseDocument(*store->GetString("factory_data_pellet"))->money,
+              Money(77, Currency::none));
     EXPECT_EQ(scenes.unloaded, std::vector<std::string>{"pellet"});
     while (shell.IsLoading()) Frame(shell);
     EXPECT_EQ(oldTicks, 1);

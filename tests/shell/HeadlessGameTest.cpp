@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 
 #include "meta/AnalyticsManager.h"
 #include "platform/EventLogSink.h"
@@ -19,7 +19,7 @@ namespace thornvale {
 namespace {
 
 class HeadlessGame : public GameFixture {
-protected:
+  protected:
     // Runs frames of 1/30 s until the shell has loaded its map.
     void Load(GameShell& shell) {
         shell.InitFactory();
@@ -46,13 +46,15 @@ TEST_F(HeadlessGame, ANewMapIsBuiltFromTheShippedScene) {
     ASSERT_TRUE(map);
     EXPECT_EQ(map->name, "pellet");
     EXPECT_FALSE(ConfigsManager::buildingSlots.empty());
-    EXPECT_GE(ConfigsManager::fightingAreaPos.size(), static_cast<std::size_t>(ConfigsManager::combat->maxNumOfFighingArea));
+    EXPECT_GE(ConfigsManager::fightingAreaPos.size(),
+              static_cast<std::size_t>(ConfigsManager::combat->maxNumOfFighingArea));
     EXPECT_FALSE(map->path.points.empty());
     EXPECT_FALSE(map->outMapPoints.empty());
     const auto town = TownData::Current();
     ASSERT_TRUE(town);
     for (std::size_t i = 0; i < ConfigsManager::buildingSlots.size(); ++i)
-        EXPECT_EQ(town->GetBuildingBySlot(static_cast<int>(i)) != nullptr, ConfigsManager::buildingSlots[i]->unlocked)
+        EXPECT_EQ(town->GetBuildingBySlot(static_cast<int>(i)) != nullptr,
+                  ConfigsManager::buildingSlots[i]->unlocked)
             << "slot " << i;
     ASSERT_TRUE(town->GetBuildingHome());
 }
@@ -81,7 +83,8 @@ TEST_F(HeadlessGame, ComingBackAfterTwoHoursShiftsTheRecordsAndOffersTheOfflineR
     GameShell shell(scenesAgain, popups);
     Load(shell);
     ASSERT_EQ(offers.size(), 1u);
-    EXPECT_NEAR(offers[0], std::min(2.0, static_cast<double>(ConfigsManager::commonConfig->offline.maxTimeHour2)), 0.01);
+    EXPECT_NEAR(offers[0],
+                std::min(2.0, static_cast<double>(ConfigsManager::commonConfig->offline.maxTimeHour2)), 0.01);
     // The day clock was frozen while away: it is due two hours (plus the load's frames) later than stored.
     EXPECT_NEAR((MapData::current->dayClock->nextUpdateDate.Get() - before).TotalHours(), 2.0, 0.01);
     const auto town = TownData::Current();
@@ -130,7 +133,8 @@ TEST_F(HeadlessGame, AGreedyEveningSellsTheMarketStockAndTakesQuestsEventsAndThe
     EXPECT_GE(profile->dailyReward->day, 1);
     EXPECT_FALSE(profile->eventData->activedIssues.empty());
     EXPECT_GE(driver.Counters().eventsChosen, 1);
-    EXPECT_TRUE(std::any_of(town.quests.begin(), town.quests.end(), [](const auto& q) { return q->level > 0; }));
+    EXPECT_TRUE(
+        std::any_of(town.quests.begin(), town.quests.end(), [](const auto& q) { return q->level > 0; }));
 
     // Customers came and the cargo the workers brought to the market did not pile up.
     int customers = 0;
@@ -210,12 +214,15 @@ TEST_F(HeadlessGame, AScriptsRefusedLinesAreJournalledWithTheirReasonAndCounted)
     EXPECT_EQ(refusals[3].refusal.code, Refusal::Code::NotAWarrior) << "unit 1 is the farm's first farmer";
     EXPECT_EQ(refusals[4].refusal.code, Refusal::Code::NotEnoughExperience);
     const auto& journal = driver.Journal();
-    const auto line = std::find_if(journal.begin(), journal.end(),
-                                   [](const std::string& l) { return l.find("line 2 UnlockBuilding") != std::string::npos; });
+    const auto line = std::find_if(journal.begin(), journal.end(), [](const std::string& l) {
+        return l.find("line 2 UnlockBuilding") != std::string::npos;
+    });
     ASSERT_NE(line, journal.end());
     EXPECT_NE(line->find("refused: there is no slot 99"), std::string::npos) << *line;
     EXPECT_NE(std::find_if(journal.begin(), journal.end(),
-                           [](const std::string& l) { return l.find("unit 1 Farmer level 0 added") != std::string::npos; }),
+                           [](const std::string& l) {
+                               return l.find("unit 1 Farmer level 0 added") != std::string::npos;
+                           }),
               journal.end());
 }
 

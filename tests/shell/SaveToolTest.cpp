@@ -1,5 +1,3 @@
-#include "shell/SaveTool.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include <fstream>
 
 #include "platform/desktop/DataFolderLock.h"
+#include "shell/SaveTool.h"
 #include "support/GameFixture.h"
 
 namespace thornvale {
@@ -17,7 +16,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class SaveToolTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         GameData::Load();
@@ -51,8 +50,9 @@ TEST_F(SaveToolTest, ImportWritesNothingUnlessEveryDocumentIsValid) {
     EXPECT_THROW(SaveTool(other).Import(R"({"thornvale": "save", "version": 9, "documents": {}})", kStart),
                  SaveToolError);
     EXPECT_THROW(SaveTool(other).Import("[]", kStart), SaveToolError);
-    EXPECT_THROW(SaveTool(other).Import(R"({"thornvale":"save","version":1,"documents":{"colour":1}})", kStart),
-                 SaveToolError);
+    EXPECT_THROW(
+        SaveTool(other).Import(R"({"thornvale":"save","version":1,"documents":{"colour":1}})", kStart),
+        SaveToolError);
 }
 
 TEST_F(SaveToolTest, CheckReportsEachDocumentWithItsProblem) {
@@ -77,18 +77,16 @@ TEST_F(SaveToolTest, CommandLine) {
     fs::create_directories(dir);
     const std::string exe = THORNVALE_BINARY;
     const auto run = [&](const std::string& args) {
-        return std::system((exe + " --data-dir " + dir.string() + " " + args + " > " + (dir / "out.txt").string() +
-                            " 2>&1")
-                               .c_str());
+        return std::system(
+            (exe + " --data-dir " + dir.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1")
+                .c_str());
     };
     const auto read = [](const fs::path& file) {
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const auto output = [&] { return read(dir / "out.txt"); };
-    {
-        std::ofstream(dir / "in.json") << SaveTool(*store).Export();
-    }
+    { std::ofstream(dir / "in.json") << SaveTool(*store).Export(); }
     EXPECT_EQ(run("save import " + (dir / "in.json").string()), 0) << output();
     EXPECT_EQ(run("save check"), 0) << output();
     EXPECT_THAT(output(), HasSubstr("factory_data_pellet"));
@@ -123,9 +121,10 @@ TEST_F(SaveToolTest, ExportKeepsEveryStoredTextByteForByte) {
     EXPECT_THAT(exported, HasSubstr(R"("thornvale-base64")"));
 
     EXPECT_THROW(SaveTool(other).Import(R"({"thornvale": 5})", kStart), SaveToolError) << "no raw type error";
-    EXPECT_THROW(SaveTool(other).Import(
-                     R"({"thornvale":"save","version":1,"documents":{"data.x":{"thornvale-base64":"A"}}})", kStart),
-                 SaveToolError);
+    EXPECT_THROW(
+        SaveTool(other).Import(
+            R"({"thornvale":"save","version":1,"documents":{"data.x":{"thornvale-base64":"A"}}})", kStart),
+        SaveToolError);
 }
 
 TEST_F(SaveToolTest, TwoImportsWithinOneSecondKeepTheOriginal) {
@@ -136,7 +135,8 @@ TEST_F(SaveToolTest, TwoImportsWithinOneSecondKeepTheOriginal) {
     file["documents"]["data"]["coin"] = 2;
     SaveTool(*store).Import(file.dump(), kStart);
     EXPECT_EQ(store->GetString("data.before-import-20260314T090000.0000000"), original);
-    EXPECT_THAT(store->GetString("data.before-import-20260314T090000.0000000-2").value(), HasSubstr(R"("coin":1)"));
+    EXPECT_THAT(store->GetString("data.before-import-20260314T090000.0000000-2").value(),
+                HasSubstr(R"("coin":1)"));
 }
 
 // While a game holds the data folder, a second game and an import are refused; export and check read.
@@ -147,17 +147,15 @@ TEST_F(SaveToolTest, OneGamePerDataFolder) {
     fs::create_directories(dir);
     const std::string exe = THORNVALE_BINARY;
     const auto run = [&](const std::string& args) {
-        return std::system((exe + " --data-dir " + dir.string() + " " + args + " > " + (dir / "out.txt").string() +
-                            " 2>&1")
-                               .c_str());
+        return std::system(
+            (exe + " --data-dir " + dir.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1")
+                .c_str());
     };
     const auto output = [&] {
         std::ifstream in(dir / "out.txt");
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    {
-        std::ofstream(dir / "in.json") << SaveTool(*store).Export();
-    }
+    { std::ofstream(dir / "in.json") << SaveTool(*store).Export(); }
     ASSERT_EQ(run("save import " + (dir / "in.json").string()), 0) << output();
     {
         const DataFolderLock game(dir);  // this test plays the running game

@@ -256,7 +256,8 @@ TEST_F(SceneExportTest, EveryCommittedSceneIsTheGeneratorsOutput) {
     int layouts = 0;
     for (const auto& entry : std::filesystem::directory_iterator(root / "tools")) {
         const std::string file = entry.path().filename().string();
-        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (file.size() <= suffix.size() ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         ++layouts;
         const std::string map = file.substr(0, file.size() - suffix.size());

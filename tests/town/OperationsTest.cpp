@@ -53,12 +53,14 @@ TEST_F(Operations, EachRefusedOperationAnswersWhyAndItsActDoesNothing) {
          [](TownData& t) { t.UnlockBuilding(kHome, false); }, Code::SlotTaken},
         {"unlock a neighbour's slot", none, [](TownData& t) { return t.CanUnlockBuilding(kCamp); },
          [](TownData& t) { t.UnlockBuilding(kCamp, false); }, Code::NotYours},
-        {"unlock too poor", [](Operations&, TownData& t) { t.resources = ResourceData{.food = 100, .gold = 5}; },
-         [](TownData& t) { return t.CanUnlockBuilding(kFarm); }, [](TownData& t) { t.UnlockBuilding(kFarm, false); },
-         Code::NotEnoughResources},
+        {"unlock too poor",
+         [](Operations&, TownData& t) { t.resources = ResourceData{.food = 100, .gold = 5}; },
+         [](TownData& t) { return t.CanUnlockBuilding(kFarm); },
+         [](TownData& t) { t.UnlockBuilding(kFarm, false); }, Code::NotEnoughResources},
         {"finish a finished building", none, [&](TownData& t) { return t.CanFinishUnlockBuilding(home(t)); },
          [&](TownData& t) { t.FinishUnlockBuilding(home(t)); }, Code::NotUnderConstruction},
-        {"upgrade an unknown item", none, [&](TownData& t) { return t.CanUpgradeBuildingItem(home(t), "wings"); },
+        {"upgrade an unknown item", none,
+         [&](TownData& t) { return t.CanUpgradeBuildingItem(home(t), "wings"); },
          [&](TownData& t) { t.UpgradeBuildingItem(home(t), "wings"); }, Code::NoSuchItem},
         {"upgrade while building", [](Operations&, TownData& t) { t.UnlockBuilding(kFarm, false); },
          [&](TownData& t) { return t.CanUpgradeBuildingItem(farm(t), "plough"); },
@@ -122,15 +124,16 @@ TEST_F(Operations, EachRefusedOperationAnswersWhyAndItsActDoesNothing) {
          },
          [&](TownData& t) { return t.CanHireUnit("Warrior", 0, barracks(t)); },
          [&](TownData& t) { t.HireUnit("Warrior", 0, barracks(t)); }, Code::NotEnoughResources},
-        {"fire a worker", [](Operations& f, TownData& t) { t.AddUnit("Farmer", f.Build(kFarm)->id, 0, {}, false); },
-         [&](TownData& t) { return t.CanFireUnit(t.units.back()); }, [&](TownData& t) { t.FireUnit(t.units.back()); },
-         Code::NotAWarrior},
+        {"fire a worker",
+         [](Operations& f, TownData& t) { t.AddUnit("Farmer", f.Build(kFarm)->id, 0, {}, false); },
+         [&](TownData& t) { return t.CanFireUnit(t.units.back()); },
+         [&](TownData& t) { t.FireUnit(t.units.back()); }, Code::NotAWarrior},
         {"fire a unit that is not there", none, [](TownData& t) { return t.CanFireUnit(t.GetUnitById(999)); },
          [](TownData& t) { t.FireUnit(t.GetUnitById(999)); }, Code::NoSuchUnit},
         {"fire a warrior already leaving",
          [](Operations& f, TownData&) { f.Warrior()->GoOutMap(UnitData::LeaveTownReason::Fired, 0); },
-         [&](TownData& t) { return t.CanFireUnit(t.units.back()); }, [&](TownData& t) { t.FireUnit(t.units.back()); },
-         Code::Leaving},
+         [&](TownData& t) { return t.CanFireUnit(t.units.back()); },
+         [&](TownData& t) { t.FireUnit(t.units.back()); }, Code::Leaving},
         {"merge a unit with itself", [](Operations& f, TownData&) { f.Warrior(); },
          [&](TownData& t) { return t.CanMergeUnits(t.units.back(), t.units.back()); },
          [&](TownData& t) { t.MergeUnits(t.units.back(), t.units.back()); }, Code::SameUnit},
@@ -220,7 +223,8 @@ TEST_F(Operations, LevelUpAndElixirOfferAnswerWhy) {
     auto& level = *GameData::Instance->level;
     level.exp = 0;
     ASSERT_TRUE(level.CanUpLevel());
-    EXPECT_EQ(level.CanUpLevel()->code, Code::CapReached) << "a profile owning no location has no room to grow";
+    EXPECT_EQ(level.CanUpLevel()->code, Code::CapReached)
+        << "a profile owning no location has no room to grow";
     const int before = level.level;
     level.UpLevel();
     EXPECT_EQ(level.level, before);

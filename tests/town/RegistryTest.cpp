@@ -176,7 +176,8 @@ TEST_F(Registry, UnitIdLookUpStaysRightThroughAddsRemovalsAndReads) {
     TownData read = FromJsonText<TownData>(stored.dump(), "town");
     ASSERT_EQ(read.units.size(), town->units.size() + 2);
     EXPECT_FALSE(read.units.front()) << "nulls go first";
-    for (std::size_t i = 2; i < read.units.size(); ++i) EXPECT_LT(read.units[i - 1]->id, read.units[i]->id + 1);
+    for (std::size_t i = 2; i < read.units.size(); ++i)
+        EXPECT_LT(read.units[i - 1]->id, read.units[i]->id + 1);
     for (const auto& unit : town->units) {
         const auto found = read.GetUnitById(unit->id);
         ASSERT_TRUE(found) << "unit " << unit->id;

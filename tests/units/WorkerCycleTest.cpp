@@ -194,7 +194,8 @@ TEST_F(WorkerCycle, ClosingTimeReturnsThePaymentOfAUnitComingIn) {
 
     map->dayTime = DayTime::Day;
     unit->OnNewDay();
-    ASSERT_TRUE(RunUntil([&] { return unit->status == Status::FinishWorking; })) << "no wait for ever at dawn";
+    ASSERT_TRUE(RunUntil([&] { return unit->status == Status::FinishWorking; }))
+        << "no wait for ever at dawn";
     EXPECT_EQ(unit->resources.elixir, 10);
     EXPECT_EQ(mine->resources.elixir, 10);
 }

@@ -1,7 +1,6 @@
 #include "platform/desktop/SqliteStore.h"
 
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +12,7 @@ namespace {
 
 // Gives a reused statement back clean however the call using it ends.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementUse() {
         sqlite3_reset(statement_);
@@ -22,7 +21,7 @@ public:
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-private:
+  private:
     sqlite3_stmt* statement_;
 };
 
@@ -112,7 +111,8 @@ void SqliteStore::PrepareForReading() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
         const int opened = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
-        if (opened != SQLITE_OK && !db_) throw StoreError("cannot open the preference store " + file_.string());
+        if (opened != SQLITE_OK && !db_)
+            throw StoreError("cannot open the preference store " + file_.string());
         if (opened != SQLITE_OK) Fail("cannot open the preference store");
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 2000);
@@ -186,7 +186,9 @@ std::optional<std::string> SqliteStore::GetString(const std::string& key) const 
     Fail("cannot read from the preference store");
 }
 
-bool SqliteStore::HasKey(const std::string& key) const { return GetString(key).has_value(); }
+bool SqliteStore::HasKey(const std::string& key) const {
+    return GetString(key).has_value();
+}
 
 std::vector<std::string> SqliteStore::Keys() const {
     StatementUse use(keys_);
@@ -197,7 +199,9 @@ std::vector<std::string> SqliteStore::Keys() const {
     return keys;
 }
 
-void SqliteStore::SetString(const std::string& key, const std::string& value) { SetStrings({{key, value}}); }
+void SqliteStore::SetString(const std::string& key, const std::string& value) {
+    SetStrings({{key, value}});
+}
 
 void SqliteStore::SetStrings(const Entries& entries) {
     if (entries.empty()) return;

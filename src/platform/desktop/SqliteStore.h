@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 namespace thornvale {
 
 class SqliteStore final : public PreferenceStore {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.db";
 
     // Opens or creates the database at `file`. Throws StoreError naming the file when it cannot be
@@ -43,7 +43,7 @@ public:
     std::string IntegrityCheck() const;
     const std::filesystem::path& File() const { return file_; }
 
-private:
+  private:
     explicit SqliteStore(std::filesystem::path file);
     void Prepare();
     void PrepareForReading();

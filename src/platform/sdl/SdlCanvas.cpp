@@ -3,10 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <numbers>
-#include <cctype>
 #include <sstream>
 #include <stdexcept>
 
