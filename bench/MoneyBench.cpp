@@ -10,8 +10,8 @@ namespace {
 
 // Amounts spread over several magnitudes, so additions take both the equal and the converting path.
 std::array<Money, 8> MixedAmounts() {
-    return {Money(750, Currency::none), Money(2.5, Currency::k),  Money(999, Currency::k),
-            Money(1.25, Currency::m),   Money(40, Currency::m),   Money(3, Currency::b),
+    return {Money(750, Currency::none), Money(2.5, Currency::k), Money(999, Currency::k),
+            Money(1.25, Currency::m),   Money(40, Currency::m),  Money(3, Currency::b),
             Money(612, Currency::aa),   Money(7.5, Currency::ah)};
 }
 

@@ -24,22 +24,24 @@ void BM_Tick(benchmark::State& state) {
     ManualClock clock(kStart);
     ScopedClock scoped(clock);
     RecordList list;
-    TickWorkload workload(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), kStart, kFrame, false, 7,
-                          [&](const auto& r) { list.Add(r); });
+    TickWorkload workload(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), kStart, kFrame,
+                          false, 7, [&](const auto& r) { list.Add(r); });
     auto pass = [&](DateTime now) { list.RunDue(now, [] {}); };
     RunFrames(state, pass, clock);
-    state.counters["actions/frame"] = benchmark::Counter(static_cast<double>(workload.log.size()) / state.iterations());
+    state.counters["actions/frame"] =
+        benchmark::Counter(static_cast<double>(workload.log.size()) / state.iterations());
 }
 
 void BM_TickReference(benchmark::State& state) {
     ManualClock clock(kStart);
     ScopedClock scoped(clock);
     ReferencePass reference;
-    TickWorkload workload(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), kStart, kFrame, false, 7,
-                          [&](const auto& r) { reference.Add(r); });
+    TickWorkload workload(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), kStart, kFrame,
+                          false, 7, [&](const auto& r) { reference.Add(r); });
     auto pass = [&](DateTime now) { reference.RunDue(now); };
     RunFrames(state, pass, clock);
-    state.counters["actions/frame"] = benchmark::Counter(static_cast<double>(workload.log.size()) / state.iterations());
+    state.counters["actions/frame"] =
+        benchmark::Counter(static_cast<double>(workload.log.size()) / state.iterations());
 }
 
 void TickSizes(benchmark::internal::Benchmark* b) {

@@ -16,7 +16,9 @@ void DueDate::ReadJson(const Json& j, const std::string& path) {
     *this = value;
 }
 
-void DueDate::WriteJson(Json& j) const { WriteJsonValue(j, value_); }
+void DueDate::WriteJson(Json& j) const {
+    WriteJsonValue(j, value_);
+}
 
 BaseData::BaseData(const BaseData& other)
     : std::enable_shared_from_this<BaseData>(),

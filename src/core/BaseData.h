@@ -17,7 +17,7 @@ class RecordList;
 // The due date of a record. It reads and assigns like a DateTime, and tells the record list it sits
 // in when it changes, so the list keeps its order without re-sorting everything after every action.
 class DueDate {
-public:
+  public:
     explicit DueDate(BaseData& owner, DateTime value = {}) : value_(value), owner_(&owner) {}
     DueDate(const DueDate&) = delete;
     DueDate& operator=(const DueDate& other) { return *this = other.value_; }
@@ -39,14 +39,14 @@ public:
     void ReadJson(const Json& j, const std::string& path);
     void WriteJson(Json& j) const;
 
-private:
+  private:
     DateTime value_;
     BaseData* owner_;
 };
 
 // Records are always owned by shared_ptr, so an owner can enter itself into the record list.
 class BaseData : public std::enable_shared_from_this<BaseData> {
-public:
+  public:
     BaseData() = default;
     // A copy has the same dates and flags but is in no record list and has no action.
     BaseData(const BaseData& other);
@@ -79,7 +79,7 @@ public:
         io("removed", removed);
     }
 
-private:
+  private:
     friend class RecordList;
     friend class DueDate;
 

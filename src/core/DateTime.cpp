@@ -71,11 +71,18 @@ TimeSpan TimeSpan::FromMilliseconds(double ms) {
     return TimeSpan(static_cast<std::int64_t>(std::llround(ticks)));
 }
 
-TimeSpan TimeSpan::operator-() const { return TimeSpan(ticks == kInt64Min ? kInt64Max : -ticks); }
-TimeSpan TimeSpan::operator+(TimeSpan o) const { return TimeSpan(SaturatingAdd(ticks, o.ticks)); }
-TimeSpan TimeSpan::operator-(TimeSpan o) const { return *this + -o; }
+TimeSpan TimeSpan::operator-() const {
+    return TimeSpan(ticks == kInt64Min ? kInt64Max : -ticks);
+}
+TimeSpan TimeSpan::operator+(TimeSpan o) const {
+    return TimeSpan(SaturatingAdd(ticks, o.ticks));
+}
+TimeSpan TimeSpan::operator-(TimeSpan o) const {
+    return *this + -o;
+}
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             int millisecond) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
         hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
         millisecond > 999)
@@ -86,21 +93,37 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
                      millisecond * TimeSpan::kTicksPerMillisecond);
 }
 
-DateTime DateTime::operator+(TimeSpan span) const { return FromTicks(SaturatingAdd(ticks_, span.ticks)); }
+DateTime DateTime::operator+(TimeSpan span) const {
+    return FromTicks(SaturatingAdd(ticks_, span.ticks));
+}
 
-int DateTime::Year() const { return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).year; }
-int DateTime::Month() const { return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).month; }
-int DateTime::Day() const { return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).day; }
-int DateTime::Hour() const { return static_cast<int>(ticks_ / TimeSpan::kTicksPerHour % 24); }
-int DateTime::Minute() const { return static_cast<int>(ticks_ / TimeSpan::kTicksPerMinute % 60); }
-int DateTime::Second() const { return static_cast<int>(ticks_ / TimeSpan::kTicksPerSecond % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(ticks_ / TimeSpan::kTicksPerMillisecond % 1000); }
+int DateTime::Year() const {
+    return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).year;
+}
+int DateTime::Month() const {
+    return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(ticks_ / TimeSpan::kTicksPerHour % 24);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(ticks_ / TimeSpan::kTicksPerMinute % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(ticks_ / TimeSpan::kTicksPerSecond % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(ticks_ / TimeSpan::kTicksPerMillisecond % 1000);
+}
 
 std::string DateTime::ToString() const {
     const Civil c = CivilFromDays(ticks_ / TimeSpan::kTicksPerDay);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", c.year, c.month, c.day, Hour(), Minute(),
-                  Second(), static_cast<long long>(ticks_ % TimeSpan::kTicksPerSecond));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", c.year, c.month, c.day, Hour(),
+                  Minute(), Second(), static_cast<long long>(ticks_ % TimeSpan::kTicksPerSecond));
     return buf;
 }
 

@@ -41,7 +41,7 @@ struct TimeSpan {
 };
 
 class DateTime {
-public:
+  public:
     static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
 
     constexpr DateTime() = default;
@@ -86,7 +86,7 @@ public:
 
     constexpr auto operator<=>(const DateTime&) const = default;
 
-private:
+  private:
     std::int64_t ticks_ = 0;
 };
 

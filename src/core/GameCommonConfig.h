@@ -16,7 +16,7 @@
 namespace thornvale {
 
 class OfflineConfig {
-public:
+  public:
     int minTimeMin = 0;    // minutes away below which no offline reward is offered
     int maxTimeHour1 = 0;  // hours up to which offline income runs at incomeRate1
     int maxTimeHour2 = 0;  // cap in hours of the rewarded offline time
@@ -36,7 +36,7 @@ public:
 };
 
 class AdsConfig {
-public:
+  public:
     int workshopCount = 0;  // towns needed on the first map before interstitials start
     int cooldownMin = 0;    // minutes between interstitials
 
@@ -48,7 +48,7 @@ public:
 };
 
 class FactoryUnlockConfig {
-public:
+  public:
     int indexRequireOffset = 0;  // carried; unused
     int levelRequire = 0;
 
@@ -61,7 +61,7 @@ public:
 
 // The records below are carried in the file and must be accepted, but nothing reads them.
 class MinigameConfig {
-public:
+  public:
     int tapCount = 0;
     int bonusSpeedPercent = 0;
     std::vector<float> scales;
@@ -75,7 +75,7 @@ public:
 };
 
 class ISOConfig {
-public:
+  public:
     int bonusPricePercent = 0;
     int unlockCostPercent = 0;
 
@@ -87,7 +87,7 @@ public:
 };
 
 class MarketConfig {
-public:
+  public:
     int dropTimeMs = 0;
     int positionPercent = 0;
     float transportRate = 0;
@@ -101,7 +101,7 @@ public:
 };
 
 class CoinExchanceConfig {
-public:
+  public:
     float rate = 0;
     int workshopIndex = 0;
 
@@ -113,7 +113,7 @@ public:
 };
 
 class GameCommonConfig {
-public:
+  public:
     std::int64_t startCoin = 0;
     float skipUpgradeTimeCost = 0;
     MinigameConfig minigame;

@@ -11,7 +11,7 @@
 namespace thornvale {
 
 class LevelConfig {
-public:
+  public:
     std::vector<int> expPerLevel;  // entry l - 1 is the experience needed to leave level l
     int levelPerLocation = 0;
     double rewardRate = 0;      // hours of production of one resource kind
@@ -24,8 +24,8 @@ public:
     // The level cap with `locationCount` locations owned, saturated to the int range.
     int GetLevelMaxByLocationCount(int locationCount) const {
         const std::int64_t cap = static_cast<std::int64_t>(locationCount) * levelPerLocation;
-        return static_cast<int>(std::clamp<std::int64_t>(cap, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<std::int64_t>(cap, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 
     template <class Io>

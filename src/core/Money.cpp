@@ -14,7 +14,9 @@ namespace {
 constexpr std::array<const char*, 12> kSuffixes{"",   "k",  "m",  "b",  "aa", "ab",
                                                 "ac", "ad", "ae", "af", "ag", "ah"};
 
-std::int32_t MagnitudeOf(Currency c) { return static_cast<std::int32_t>(c); }
+std::int32_t MagnitudeOf(Currency c) {
+    return static_cast<std::int32_t>(c);
+}
 
 // 10^exponent rounded to single precision, then widened; powers beyond the float range are infinite.
 double PowerOfTenInSingle(double exponent) {
@@ -49,7 +51,9 @@ std::string CurrencySuffix(Currency c) {
     return std::to_string(magnitude);
 }
 
-Money::Money(double val, Currency cur) : value(val), c(cur) { Round(); }
+Money::Money(double val, Currency cur) : value(val), c(cur) {
+    Round();
+}
 
 void Money::Round() {
     if (!std::isfinite(value)) return;  // no magnitude would make it finite; leave it for the caller to see
@@ -87,7 +91,9 @@ double Money::GetCurrencyRate(Currency c1, Currency c2) {
     return PowerOfTenInSingle(3.0 * (static_cast<double>(MagnitudeOf(c1)) - MagnitudeOf(c2)));
 }
 
-std::string Money::ToString() const { return FormatGeneral(value) + CurrencySuffix(c); }
+std::string Money::ToString() const {
+    return FormatGeneral(value) + CurrencySuffix(c);
+}
 
 Money Money::ResultOrUnchanged(double mantissa, Currency magnitude) const {
     const Money result(mantissa, magnitude);
@@ -107,9 +113,13 @@ Money Money::operator-(const Money& other) const {
     return ResultOrUnchanged(-reversed.value, reversed.c);
 }
 
-Money Money::operator*(double factor) const { return ResultOrUnchanged(value * factor, c); }
+Money Money::operator*(double factor) const {
+    return ResultOrUnchanged(value * factor, c);
+}
 
-Money Money::operator/(double divisor) const { return ResultOrUnchanged(value / divisor, c); }
+Money Money::operator/(double divisor) const {
+    return ResultOrUnchanged(value / divisor, c);
+}
 
 double Money::operator/(const Money& other) const {
     if (other.value == 0) return 0;

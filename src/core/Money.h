@@ -15,7 +15,7 @@ enum class Currency : std::int32_t { none = 0, k, m, b, aa, ab, ac, ad, ae, af, 
 std::string CurrencySuffix(Currency c);
 
 class Money {
-public:
+  public:
     double value = 0;
     Currency c = Currency::none;
 
@@ -73,7 +73,7 @@ public:
     bool operator<=(std::int64_t v) const { return value <= GetValue(c, v); }
     bool operator==(std::int64_t v) const { return value == GetValue(c, v); }
 
-private:
+  private:
     // The normalised (mantissa, magnitude), or this value when that is not finite.
     Money ResultOrUnchanged(double mantissa, Currency magnitude) const;
 };

@@ -6,20 +6,19 @@
 // list re-places just those in an order-statistic tree, so reading "the record at position i of the
 // sorted list" stays O(log n).
 #include <cstdint>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 
 #include "core/BaseData.h"
 
 namespace thornvale {
 
 class RecordList {
-public:
+  public:
     static constexpr int kMaxPositionsPerPass = 1000;
 
     RecordList() = default;
@@ -38,10 +37,11 @@ public:
     std::vector<std::shared_ptr<BaseData>> Snapshot();
 
     // Runs the due records in date order: at most 1000 positions, records found removed are dropped without
-    // using up a position, and a record due exactly at `timeNow` runs. `beforeAction` runs before each action.
+    // using up a position, and a record due exactly at `timeNow` runs. `beforeAction` runs before each
+    // action.
     void RunDue(DateTime timeNow, const std::function<void()>& beforeAction);
 
-private:
+  private:
     friend class DueDate;
 
     using Key = std::pair<std::int64_t, std::uint64_t>;  // due date in ticks, then arrival order

@@ -26,7 +26,9 @@ std::int64_t ScaleAndRound(std::int64_t amount, double factor) {
     return RoundToInt64(static_cast<double>(amount) * factor);
 }
 
-int SignOfDifference(std::int64_t amount, std::int64_t v) { return (amount > v) - (amount < v); }
+int SignOfDifference(std::int64_t amount, std::int64_t v) {
+    return (amount > v) - (amount < v);
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ void ResourceData::Remove(const ResourceData& delta) {
     cargo = SaturatingSubtract(cargo, delta.cargo);
 }
 
-void ResourceData::RemoveFood(std::int64_t amount) { food = SaturatingSubtract(food, amount); }
+void ResourceData::RemoveFood(std::int64_t amount) {
+    food = SaturatingSubtract(food, amount);
+}
 
 void ResourceData::Clamp(const ResourceData& limit) {
     food = std::min(food, limit.food);

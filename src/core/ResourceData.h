@@ -11,7 +11,7 @@
 namespace thornvale {
 
 class ResourceData {
-public:
+  public:
     std::int64_t food = 0;
     std::int64_t gold = 0;
     std::int64_t elixir = 0;

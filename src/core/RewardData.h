@@ -10,7 +10,7 @@
 namespace thornvale {
 
 class RewardData {
-public:
+  public:
     std::int64_t coin = 0;
     std::optional<ResourceData> resources;  // absent: the bundle grants no resources
     std::vector<MedalData> medals;

@@ -4,7 +4,7 @@
 namespace thornvale {
 
 class SettingsData {
-public:
+  public:
     bool sound = true;
     bool music = true;
     bool vibrate = true;

@@ -9,12 +9,12 @@
 namespace thornvale {
 
 class TownCommonConfig {
-public:
+  public:
     ResourceData startResources;
     float dayInGameMin = 0;    // minutes of a day phase
     float nightInGameMin = 0;  // minutes of a night phase
     int loseDay = 0;
-    float characterScale = 0;      // carried; unused
+    float characterScale = 0;         // carried; unused
     int unitBuildingLevelOffset = 0;  // carried; unused
     int unitCountMax = 0;
     std::vector<double> hidenTreasureRewardRate;  // [lower, upper] in hours of production

@@ -8,9 +8,9 @@
 namespace thornvale {
 
 class LocationConfig {
-public:
-    std::string name;     // the key stored in the player's save
-    std::string factory;  // the map played here; empty for a location without a map
+  public:
+    std::string name;      // the key stored in the player's save
+    std::string factory;   // the map played here; empty for a location without a map
     int levelRequire = 0;  // player level needed before it can be unlocked
 
     template <class Io>
@@ -23,7 +23,7 @@ public:
 
 // Every search compares exact text and takes the first match in list order.
 class WorldMapConfig {
-public:
+  public:
     std::vector<std::shared_ptr<LocationConfig>> locations;
 
     std::shared_ptr<LocationConfig> GetLocationConfigByName(const std::string& name) const;
@@ -42,7 +42,7 @@ public:
         io("locations", locations);
     }
 
-private:
+  private:
     int IndexOfName(const std::string& name) const;
 };
 

@@ -10,9 +10,9 @@
 namespace thornvale {
 
 class EventConfig {
-public:
+  public:
     class Condition {
-    public:
+      public:
         // Any value outside the quest kinds makes the condition always hold.
         QuestConfig::QuestType type = QuestConfig::QuestType::UnlockBuilding;
         int building = 0;  // building slot id
@@ -29,7 +29,7 @@ public:
     };
 
     class Option {
-    public:
+      public:
         std::string text;
 
         template <class Io>
@@ -39,7 +39,7 @@ public:
     };
 
     class Result {
-    public:
+      public:
         ResourceData rewards;  // may hold negative amounts
         std::string text;
 

@@ -13,7 +13,7 @@ namespace thornvale {
 
 // One day of the daily reward sequence.
 class RewardConfig {
-public:
+  public:
     std::int64_t money = 0;  // carried in the file; unused
     std::int64_t coin = 0;
 
@@ -25,11 +25,11 @@ public:
 };
 
 class LuckySpinConfig {
-public:
+  public:
     int turnStart = 0;
     int turnMax = 0;
     int cooldownSec = 0;
-    std::vector<int> points;  // wheel segments in wheel order: > 0 pays resources, < 0 pays coins
+    std::vector<int> points;          // wheel segments in wheel order: > 0 pays resources, < 0 pays coins
     std::vector<std::string> colors;  // RRGGBB per segment
     std::string bgColor;              // RRGGBB
     float rewardRate = 0;
@@ -57,11 +57,11 @@ public:
 };
 
 class BalloonConfig {
-public:
+  public:
     enum class RewardType : int { Nothing = 0, Buff = 1, LuckySpin = 2 };
 
     class RandomRewardConfig {
-    public:
+      public:
         RewardType type = RewardType::Nothing;
         int value = 0;
         int valueAds = 0;  // the value after a rewarded video
@@ -102,10 +102,10 @@ struct EnumBounds<BalloonConfig::RewardType> {
 };
 
 class FlyingRewardConfig {
-public:
-    int cooldown = 0;  // seconds between the end of one flight and the next
-    int duration = 0;  // seconds a flight lasts
-    float spawnOffsetTop = 0;     // fractions of the map height
+  public:
+    int cooldown = 0;          // seconds between the end of one flight and the next
+    int duration = 0;          // seconds a flight lasts
+    float spawnOffsetTop = 0;  // fractions of the map height
     float spawnOffsetBottom = 0;
     float endPointOffset = 0;
     int buffDuration = 0;         // seconds

@@ -12,7 +12,7 @@
 namespace thornvale {
 
 class SimplePath {
-public:
+  public:
     std::vector<Vector3> movePoints;
     float distance = 0;
 
@@ -38,7 +38,7 @@ public:
     // The corners strictly after `fromDistance` and before `toDistance`, then the point at `toDistance`.
     std::vector<Vector3> GetListPointsToDistance(float fromDistance, float toDistance) const;
 
-private:
+  private:
     // Rebuilds the table when it does not match the points, as after a load.
     void EnsureDistanceList() const;
     Vector3 PositionAt(float along) const;

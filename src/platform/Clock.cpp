@@ -15,7 +15,9 @@ const Clock& Clock::Current() {
     return g_installed ? *g_installed : system;
 }
 
-void Clock::Install(const Clock* clock) { g_installed = clock; }
+void Clock::Install(const Clock* clock) {
+    g_installed = clock;
+}
 
 DateTime SystemClock::Now() const {
     using namespace std::chrono;
@@ -25,12 +27,16 @@ DateTime SystemClock::Now() const {
     localtime_r(&secs, &local);
     const auto sub = duration_cast<nanoseconds>(now.time_since_epoch()) % seconds(1);
     const auto subTicks = (sub.count() < 0 ? sub.count() + 1'000'000'000 : sub.count()) / 100;
-    return DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                               local.tm_sec == 60 ? 59 : local.tm_sec) +
+    return DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                               local.tm_min, local.tm_sec == 60 ? 59 : local.tm_sec) +
            TimeSpan(subTicks);
 }
 
-ScopedClock::ScopedClock(const Clock& clock) : previous_(g_installed) { Clock::Install(&clock); }
-ScopedClock::~ScopedClock() { Clock::Install(previous_); }
+ScopedClock::ScopedClock(const Clock& clock) : previous_(g_installed) {
+    Clock::Install(&clock);
+}
+ScopedClock::~ScopedClock() {
+    Clock::Install(previous_);
+}
 
 }  // namespace thornvale

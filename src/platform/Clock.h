@@ -5,7 +5,7 @@
 namespace thornvale {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Local wall-clock time, no offset, no scaling.
     virtual DateTime Now() const = 0;
@@ -17,31 +17,31 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     DateTime Now() const override;
 };
 
 // Time that moves only when told to.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(DateTime start = DateTime::FromParts(2026, 1, 1, 8)) : now_(start) {}
     DateTime Now() const override { return now_; }
     void Set(DateTime t) { now_ = t; }
     void Advance(TimeSpan span) { now_ += span; }
 
-private:
+  private:
     DateTime now_;
 };
 
 // Installs a clock for a scope and restores the previous one afterwards.
 class ScopedClock {
-public:
+  public:
     explicit ScopedClock(const Clock& clock);
     ~ScopedClock();
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
 
-private:
+  private:
     const Clock* previous_;
 };
 

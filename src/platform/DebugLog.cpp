@@ -15,9 +15,12 @@ DebugLog::Sink& CurrentSink() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
@@ -33,8 +36,12 @@ void DebugLog::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-DebugLog::Sink DebugLog::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+DebugLog::Sink DebugLog::SetSink(Sink sink) {
+    return std::exchange(CurrentSink(), std::move(sink));
+}
 
-void DebugLog::SetStderrLevel(LogLevel level) { g_stderrLevel = level; }
+void DebugLog::SetStderrLevel(LogLevel level) {
+    g_stderrLevel = level;
+}
 
 }  // namespace thornvale

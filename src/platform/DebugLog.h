@@ -9,7 +9,7 @@ namespace thornvale {
 enum class LogLevel { Info, Warning, Error };
 
 class DebugLog {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Log(std::string_view message) { Write(LogLevel::Info, message); }

@@ -6,7 +6,7 @@
 namespace thornvale {
 
 class EventLogSink {
-public:
+  public:
     virtual ~EventLogSink() = default;
     // Delivers one event. `jsonLine` is a single-line JSON text. Delivery is best effort: an event
     // that cannot be delivered is dropped (with an error in the debug log), never stopping the game.
@@ -15,11 +15,11 @@ public:
 
 // Keeps the events in memory: for tests.
 class MemoryEventLogSink final : public EventLogSink {
-public:
+  public:
     void Append(const std::string& jsonLine) override { lines_.push_back(jsonLine); }
     const std::vector<std::string>& Lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

@@ -45,8 +45,12 @@ void MemoryPreferenceStore::CheckWritable() const {
     if (failWrites_) throw StoreError("memory preference store: writes are switched off");
 }
 
-std::shared_ptr<PreferenceStore> Preferences::Current() { return Installed(); }
+std::shared_ptr<PreferenceStore> Preferences::Current() {
+    return Installed();
+}
 
-void Preferences::Install(std::shared_ptr<PreferenceStore> store) { Installed() = std::move(store); }
+void Preferences::Install(std::shared_ptr<PreferenceStore> store) {
+    Installed() = std::move(store);
+}
 
 }  // namespace thornvale

@@ -13,12 +13,12 @@ namespace thornvale {
 // The store could not carry out a read or a write. A write that throws did not happen, so the game
 // must never treat it as saved.
 class StoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class PreferenceStore {
-public:
+  public:
     using Entries = std::vector<std::pair<std::string, std::string>>;
 
     virtual ~PreferenceStore() = default;
@@ -39,7 +39,7 @@ public:
 
 // A store that lives in memory: for tests and tools.
 class MemoryPreferenceStore final : public PreferenceStore {
-public:
+  public:
     std::optional<std::string> GetString(const std::string& key) const override;
     bool HasKey(const std::string& key) const override { return values_.contains(key); }
     std::vector<std::string> Keys() const override;
@@ -51,7 +51,7 @@ public:
     // While set, every write throws StoreError and changes nothing: lets tests play a failed save.
     void SetFailWrites(bool fail) { failWrites_ = fail; }
 
-private:
+  private:
     void CheckWritable() const;
 
     std::map<std::string, std::string> values_;
@@ -60,7 +60,7 @@ private:
 
 // The store the game saves to.
 class Preferences {
-public:
+  public:
     // The installed store, or nullptr when none is installed.
     static std::shared_ptr<PreferenceStore> Current();
     static void Install(std::shared_ptr<PreferenceStore> store);

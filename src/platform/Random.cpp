@@ -12,7 +12,9 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ std::uint64_t Random::NextBits() {
     return result;
 }
 
-double Random::NextDouble() { return static_cast<double>(NextBits() >> 11) * 0x1.0p-53; }
+double Random::NextDouble() {
+    return static_cast<double>(NextBits() >> 11) * 0x1.0p-53;
+}
 
 int Random::Next(int min, int max) {
     if (max <= min) return min;
@@ -51,10 +55,13 @@ float Random::Range(float min, float max) {
 }
 
 Random& GlobalRandom::Source() {
-    static Random source(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static Random source(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return source;
 }
 
-void GlobalRandom::Seed(std::uint64_t seed) { Source() = Random(seed); }
+void GlobalRandom::Seed(std::uint64_t seed) {
+    Source() = Random(seed);
+}
 
 }  // namespace thornvale

@@ -6,7 +6,7 @@
 namespace thornvale {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed);
 
     // Whole number in [min, max); answers min when the range is empty.
@@ -18,13 +18,13 @@ public:
 
     std::uint64_t NextBits();
 
-private:
+  private:
     std::uint64_t state_[4];
 };
 
 // The source of every unseeded draw in the game. Tests and the headless driver seed it.
 class GlobalRandom {
-public:
+  public:
     static Random& Source();
     static void Seed(std::uint64_t seed);
 

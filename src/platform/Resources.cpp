@@ -23,8 +23,12 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     return provider ? provider->LoadText(path) : std::nullopt;
 }
 
-void Resources::Install(std::shared_ptr<const ResourceProvider> provider) { Provider() = std::move(provider); }
+void Resources::Install(std::shared_ptr<const ResourceProvider> provider) {
+    Provider() = std::move(provider);
+}
 
-std::shared_ptr<const ResourceProvider> Resources::Installed() { return Provider(); }
+std::shared_ptr<const ResourceProvider> Resources::Installed() {
+    return Provider();
+}
 
 }  // namespace thornvale

@@ -20,7 +20,7 @@ struct EnumBounds<BuffType> {
 };
 
 class BuffConfig {
-public:
+  public:
     BuffType type = BuffType::None;
     int duration = 0;  // seconds
 

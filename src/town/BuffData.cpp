@@ -4,6 +4,8 @@
 
 namespace thornvale {
 
-bool BuffData::IsActived() const { return GameData::Now() < nextUpdateDate.Get(); }
+bool BuffData::IsActived() const {
+    return GameData::Now() < nextUpdateDate.Get();
+}
 
 }  // namespace thornvale

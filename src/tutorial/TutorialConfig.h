@@ -11,9 +11,9 @@
 namespace thornvale {
 
 class TutorialConfig {
-public:
+  public:
     class HandConfig {
-    public:
+      public:
         std::string target;  // path of the object the hand points at
         Vector2 offset;      // the hand's local position relative to the driver
         bool showMask = false;
@@ -28,7 +28,7 @@ public:
 
     // Completion by a value of the current town, read at a "/"-separated field path.
     class FactoryCondition {
-    public:
+      public:
         std::string field;
         int value = 0;
         int compair = 0;  // required comparison of the town value with `value`: -1, 0 or 1
@@ -42,7 +42,7 @@ public:
     };
 
     class UICondition {
-    public:
+      public:
         std::string path;
         bool enabled = false;  // true waits for the object to be shown, false for it to be hidden
 
@@ -54,7 +54,7 @@ public:
     };
 
     class ButtonCondition {
-    public:
+      public:
         std::string path;
         bool isEnabled = false;
 
@@ -66,7 +66,7 @@ public:
     };
 
     class AddUnitConfig {
-    public:
+      public:
         std::string name;  // unit configuration name
         int level = 0;
         int townId = 0;    // owner town
@@ -84,11 +84,11 @@ public:
     };
 
     class TutorialStepConfig {
-    public:
+      public:
         std::string id;
         std::string target;  // object the camera focuses on
         Vector2 offset;
-        Vector2 boxSize;  // the tap hole
+        Vector2 boxSize;                   // the tap hole
         std::shared_ptr<HandConfig> hand;  // none hides hand, mask and darkening
         std::shared_ptr<FactoryCondition> dataCondition;
         std::shared_ptr<UICondition> ui;
@@ -97,7 +97,7 @@ public:
         bool subStep = false;
         std::string text;
         std::string image;
-        int handOrder = 0;  // 0 means 1000
+        int handOrder = 0;         // 0 means 1000
         float waitTime = 0;        // carried; unused
         bool enableClick = false;  // carried; unused
         std::string analytics;
@@ -148,7 +148,7 @@ public:
     };
 
     std::vector<TutorialStepConfig> steps;  // the index in this list is the step index
-    float camSize = 0;  // default zoom when a step focuses a target
+    float camSize = 0;                      // default zoom when a step focuses a target
 
     // Index of the first step with this id, or -1.
     int GetIndex(const std::string& id) const {

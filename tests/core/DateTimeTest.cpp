@@ -1,12 +1,13 @@
-#include "core/DateTime.h"
-
 #include <gtest/gtest.h>
+
+#include "core/DateTime.h"
 
 namespace thornvale {
 namespace {
 
 TEST(DateTime, CalendarPartsRoundTrip) {
-    for (const auto& [y, m, d] : {std::tuple{1, 1, 1}, {2024, 2, 29}, {1999, 12, 31}, {9999, 12, 31}, {2000, 3, 1}}) {
+    for (const auto& [y, m, d] :
+         {std::tuple{1, 1, 1}, {2024, 2, 29}, {1999, 12, 31}, {9999, 12, 31}, {2000, 3, 1}}) {
         const DateTime t = DateTime::FromParts(y, m, d, 13, 14, 15, 16);
         EXPECT_EQ(t.Year(), y);
         EXPECT_EQ(t.Month(), m);
@@ -37,11 +38,13 @@ TEST(DateTime, ArithmeticSaturates) {
     EXPECT_EQ(DateTime::MaxValue() + TimeSpan(INT64_MAX), DateTime::MaxValue());
     EXPECT_EQ(DateTime::MinValue().AddHours(-1), DateTime::MinValue());
     EXPECT_EQ(DateTime::MinValue().AddMilliseconds(1e300), DateTime::MaxValue());
-    EXPECT_EQ(DateTime::MinValue().AddMilliseconds(std::numeric_limits<double>::infinity()), DateTime::MaxValue());
+    EXPECT_EQ(DateTime::MinValue().AddMilliseconds(std::numeric_limits<double>::infinity()),
+              DateTime::MaxValue());
     const DateTime t = DateTime::FromParts(2026, 1, 1);
     EXPECT_EQ(t.AddMilliseconds(std::numeric_limits<double>::quiet_NaN()), t);
     EXPECT_DOUBLE_EQ((t.AddMinutes(1.5) - t).TotalSeconds(), 90.0);
-    EXPECT_DOUBLE_EQ((DateTime::MinValue() - DateTime::MaxValue()).TotalDays(), -3652059.0 + 1.0 / 864000000000.0);
+    EXPECT_DOUBLE_EQ((DateTime::MinValue() - DateTime::MaxValue()).TotalDays(),
+                     -3652059.0 + 1.0 / 864000000000.0);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct HookTown : TownData {
 };
 
 class MapTick : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ConfigsManager::Reset();
         ConfigsManager::commonConfig = std::make_shared<GameCommonConfig>();

@@ -1,11 +1,10 @@
-#include "core/Money.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <sstream>
 
+#include "core/Money.h"
 #include "platform/Json.h"
 
 namespace thornvale {
@@ -15,7 +14,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr auto kTopMagnitude = static_cast<Currency>(std::numeric_limits<std::int32_t>::max());
 
-Currency Magnitude(int n) { return static_cast<Currency>(n); }
+Currency Magnitude(int n) {
+    return static_cast<Currency>(n);
+}
 
 // Compares against an expected normal form; the mantissa may differ in the last bits of a division.
 void ExpectMoney(const Money& actual, double value, Currency c) {
@@ -44,7 +45,7 @@ TEST(Money, ConstructorNormalises) {
         {1500, Currency::ah, 1.5, Magnitude(12)},  // past the last name the count goes on
         {1e308, Currency::none, 100, Magnitude(102)},
         {5000, kTopMagnitude, 5000, kTopMagnitude},  // the magnitude cannot overflow
-        {1, Magnitude(-1), 1, Currency::none},      // a damaged magnitude is brought up to none
+        {1, Magnitude(-1), 1, Currency::none},       // a damaged magnitude is brought up to none
     };
     for (const auto& [value, c, expectedValue, expectedC] : cases) {
         SCOPED_TRACE(testing::Message() << value << " in magnitude " << static_cast<int>(c));

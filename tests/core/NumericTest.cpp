@@ -1,9 +1,9 @@
-#include "core/Numeric.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "core/Numeric.h"
 
 namespace thornvale {
 namespace {
@@ -12,8 +12,16 @@ TEST(Numeric, RoundsHalvesToEvenAndSaturates) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
     const std::pair<double, std::int64_t> cases[] = {
-        {1.5, 2},    {2.5, 2},   {-2.5, -2},  {0.49, 0},   {-0.5, 0},
-        {1e300, kMax}, {-1e300, kMin}, {std::nan(""), 0}, {INFINITY, kMax}, {-INFINITY, kMin},
+        {1.5, 2},
+        {2.5, 2},
+        {-2.5, -2},
+        {0.49, 0},
+        {-0.5, 0},
+        {1e300, kMax},
+        {-1e300, kMin},
+        {std::nan(""), 0},
+        {INFINITY, kMax},
+        {-INFINITY, kMin},
         {9223372036854775807.0, kMax},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(RoundToInt64(in), out) << in;

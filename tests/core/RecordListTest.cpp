@@ -1,7 +1,6 @@
-#include "core/RecordList.h"
-
 #include <gtest/gtest.h>
 
+#include "core/RecordList.h"
 #include "support/ReferencePass.h"
 #include "support/TickWorkload.h"
 
@@ -23,7 +22,8 @@ TEST(RecordList, RunsTheSameActionsInTheSameOrderAsTheFullSortPass) {
         ScopedClock scoped(clock);
         RecordList list;
         ReferencePass reference;
-        const TimeSpan frame(1 << 17);  // about 13 ms; a multiple of 2^16 ticks keeps the workload free of ties
+        const TimeSpan frame(
+            1 << 17);  // about 13 ms; a multiple of 2^16 ticks keeps the workload free of ties
         TickWorkload fast(600, 30, kStart, frame, true, seed, [&](const auto& r) { list.Add(r); });
         TickWorkload slow(600, 30, kStart, frame, true, seed, [&](const auto& r) { reference.Add(r); });
         for (int f = 0; f < 300; ++f) {
@@ -53,7 +53,7 @@ TEST(RecordList, PassLimitsAndRemovedRecords) {
     small.Add(Due(kStart + TimeSpan(10), [&order] { order.push_back(99); }));
     small.RunDue(kStart + TimeSpan(2), [] {});
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));  // due exactly now runs; later waits
-    EXPECT_EQ(small.Count(), 4u);                    // the removed record was dropped
+    EXPECT_EQ(small.Count(), 4u);                   // the removed record was dropped
     EXPECT_FALSE(small.Contains(*removed));
 }
 
@@ -73,9 +73,18 @@ TEST(RecordList, RecordThatReschedulesPastOthersRunsAfterThemAndOneMovedBelowWai
     RecordList list;
     std::vector<char> order;
     std::shared_ptr<BaseData> a, b, c;
-    a = Due(kStart, [&] { order.push_back('a'); a->nextUpdateDate = kStart + TimeSpan(5); });
-    b = Due(kStart + TimeSpan(1), [&] { order.push_back('b'); b->nextUpdateDate = kStart.AddHours(1); });
-    c = Due(kStart + TimeSpan(2), [&] { order.push_back('c'); c->nextUpdateDate = kStart.AddHours(2); });
+    a = Due(kStart, [&] {
+        order.push_back('a');
+        a->nextUpdateDate = kStart + TimeSpan(5);
+    });
+    b = Due(kStart + TimeSpan(1), [&] {
+        order.push_back('b');
+        b->nextUpdateDate = kStart.AddHours(1);
+    });
+    c = Due(kStart + TimeSpan(2), [&] {
+        order.push_back('c');
+        c->nextUpdateDate = kStart.AddHours(2);
+    });
     list.Add(a);
     list.Add(b);
     list.Add(c);

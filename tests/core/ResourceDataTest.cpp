@@ -1,10 +1,9 @@
-#include "core/ResourceData.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <type_traits>
 
+#include "core/ResourceData.h"
 #include "platform/Json.h"
 
 namespace thornvale {

@@ -1,8 +1,7 @@
-#include "meta/AnalyticsManager.h"
-
 #include <gtest/gtest.h>
 
 #include "core/MapData.h"
+#include "meta/AnalyticsManager.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/Json.h"
@@ -16,7 +15,8 @@ TEST(AnalyticsManager, LogsTheEventWithMapAndDayAfterTheCallersParameters) {
     ManualClock clock(start.AddMinutes(5));
     ScopedClock scoped(clock);
     std::vector<std::string> debugLines;
-    auto previous = DebugLog::SetSink([&](LogLevel, std::string_view line) { debugLines.emplace_back(line); });
+    auto previous =
+        DebugLog::SetSink([&](LogLevel, std::string_view line) { debugLines.emplace_back(line); });
     auto sink = std::make_shared<MemoryEventLogSink>();
     AnalyticsManager::InstallSink(sink);
 
@@ -32,7 +32,8 @@ TEST(AnalyticsManager, LogsTheEventWithMapAndDayAfterTheCallersParameters) {
     map->towns.push_back(town);
     MapData::current = map;
 
-    AnalyticsManager::LogEvent("hire_unit", {{"unit_name", std::string("Worker")}, {"level", std::int64_t{2}}});
+    AnalyticsManager::LogEvent("hire_unit",
+                               {{"unit_name", std::string("Worker")}, {"level", std::int64_t{2}}});
     AnalyticsManager::LogEvent("level_up");
     ASSERT_EQ(sink->Lines().size(), 2u);
     const Json first = Json::parse(sink->Lines()[0]);

@@ -34,7 +34,7 @@ void ExpectDocument(const T& value, const std::string& expected) {
 
 // Installs a clock and a common configuration, and a profile owning `locations` locations.
 class ProfileModelsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ConfigsManager::commonConfig = std::make_shared<GameCommonConfig>();
         GameData::Instance = std::make_shared<GameData>();
@@ -210,7 +210,7 @@ TEST_F(ProfileModelsTest, LevelGainsExperienceUpToTheTableAndTheCap) {
 }
 
 class LuckySpinTest : public ProfileModelsTest {
-protected:
+  protected:
     void SetUp() override {
         ProfileModelsTest::SetUp();
         Common().luckySpin.turnMax = 3;

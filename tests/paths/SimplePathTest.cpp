@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/VectorMatchers.h"
-
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "paths/SimplePath.h"
 #include "platform/Json.h"
+#include "support/VectorMatchers.h"
 
 namespace thornvale {
 namespace {

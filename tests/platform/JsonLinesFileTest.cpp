@@ -1,5 +1,3 @@
-#include "platform/desktop/JsonLinesFile.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 
 #include "TempFolder.h"
 #include "platform/DebugLog.h"
+#include "platform/desktop/JsonLinesFile.h"
 
 namespace thornvale {
 namespace {
@@ -14,7 +13,9 @@ namespace {
 using testing::HasSubstr;
 
 // Ten-byte events: with the line break, eleven bytes each.
-std::string Event(int n) { return "{\"n\":" + std::to_string(1000 + n) + "}"; }
+std::string Event(int n) {
+    return "{\"n\":" + std::to_string(1000 + n) + "}";
+}
 
 std::string Lines(std::initializer_list<int> events) {
     std::string text;

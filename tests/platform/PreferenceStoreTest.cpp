@@ -1,10 +1,9 @@
-#include "platform/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "TempFolder.h"
+#include "platform/PreferenceStore.h"
 #include "platform/desktop/SqliteStore.h"
 
 namespace thornvale {
@@ -17,7 +16,7 @@ struct StoreMaker {
 };
 
 class PreferenceStoreContract : public testing::TestWithParam<StoreMaker> {
-protected:
+  protected:
     TempFolder folder_;
     std::shared_ptr<PreferenceStore> store_ = GetParam().make(folder_);
 };

@@ -1,10 +1,9 @@
 // A save interrupted by the process dying must leave the previous save or the new one, whole.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -13,9 +12,9 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
-#include "support/GameFixture.h"
 #include "platform/Random.h"
 #include "platform/desktop/SqliteStore.h"
+#include "support/GameFixture.h"
 
 namespace thornvale {
 namespace {

@@ -1,7 +1,7 @@
-#include "shell/SimScript.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "shell/SimScript.h"
 
 namespace thornvale {
 namespace {

@@ -20,7 +20,7 @@
 namespace thornvale {
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     static inline const DateTime kStart = DateTime::FromParts(2026, 3, 14, 9);
 
     void SetUp() override {
@@ -56,7 +56,7 @@ protected:
     std::shared_ptr<MemoryPreferenceStore> store;
     std::vector<std::string> errors;
 
-private:
+  private:
     DebugLog::Sink previousSink_;
 };
 

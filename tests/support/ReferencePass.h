@@ -10,7 +10,7 @@
 namespace thornvale {
 
 class ReferencePass {
-public:
+  public:
     std::vector<std::shared_ptr<BaseData>> list;
 
     void Add(const std::shared_ptr<BaseData>& record) {
@@ -22,8 +22,9 @@ public:
         std::size_t index = 0;
         while (!list.empty() && index < list.size()) {
             if (modified) {
-                std::sort(list.begin(), list.end(),
-                          [](const auto& a, const auto& b) { return a->nextUpdateDate.Get() < b->nextUpdateDate.Get(); });
+                std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+                    return a->nextUpdateDate.Get() < b->nextUpdateDate.Get();
+                });
                 modified = false;
             }
             const auto record = list[index];

@@ -14,21 +14,25 @@
 namespace thornvale {
 
 class TickWorkload {
-public:
+  public:
     using Enter = std::function<void(const std::shared_ptr<BaseData>&)>;
 
     // `count` records, about `duePerFrame` of them due in each frame of length `frame` from `start`.
     TickWorkload(int count, int duePerFrame, DateTime start, TimeSpan frame, bool churn, std::uint64_t seed,
                  Enter enter)
-        : cycle_(TimeSpan(frame.ticks * count / duePerFrame)), churn_(churn), seed_(seed), enter_(std::move(enter)) {
+        : cycle_(TimeSpan(frame.ticks * count / duePerFrame)),
+          churn_(churn),
+          seed_(seed),
+          enter_(std::move(enter)) {
         Random spread(seed);
-        for (int i = 0; i < count; ++i) Create(Stamp(start, static_cast<std::int64_t>(spread.NextDouble() * cycle_.ticks)));
+        for (int i = 0; i < count; ++i)
+            Create(Stamp(start, static_cast<std::int64_t>(spread.NextDouble() * cycle_.ticks)));
     }
 
     std::vector<int> log;  // ids of the records in the order their actions ran
     std::vector<std::shared_ptr<BaseData>> records;
 
-private:
+  private:
     void Create(DateTime due) {
         const int id = static_cast<int>(records.size());
         auto record = std::make_shared<BaseData>();

@@ -9,7 +9,7 @@
 namespace thornvale {
 
 class FileResources final : public ResourceProvider {
-public:
+  public:
     explicit FileResources(std::filesystem::path root) : root_(std::move(root)) {}
     std::optional<std::string> LoadText(const std::string& path) const override;
     const std::filesystem::path& Root() const { return root_; }
@@ -17,7 +17,7 @@ public:
     // The assets folder: $THORNVALE_ASSETS if set, else "assets" beside the executable.
     static std::filesystem::path FindAssetsRoot();
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -11,7 +11,7 @@
 namespace thornvale {
 
 class JsonLinesFile final : public EventLogSink {
-public:
+  public:
     static constexpr std::uintmax_t kDefaultMaxBytes = 4 * 1024 * 1024;
     static constexpr const char* kFileName = "events.jsonl";
     static constexpr const char* kRotatedFileName = "events.1.jsonl";
@@ -24,7 +24,7 @@ public:
     std::filesystem::path CurrentFile() const { return folder_ / kFileName; }
     std::filesystem::path RotatedFile() const { return folder_ / kRotatedFileName; }
 
-private:
+  private:
     // Rotates when `incomingBytes` more would pass the limit; false when the file could not rotate.
     bool MakeRoomFor(std::uintmax_t incomingBytes);
 
