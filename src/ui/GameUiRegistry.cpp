@@ -1,0 +1,17 @@
+#include "ui/GameUiRegistry.h"
+
+#include "ui/PopupBreakCard.h"
+#include "ui/PopupInfo.h"
+#include "ui/PopupLoading.h"
+#include "ui/PopupNoticeMsg.h"
+
+namespace thornvale {
+
+void RegisterGameUi(GUIManager& manager) {
+    manager.RegisterPopup<PopupLoading>();
+    manager.RegisterPopup<PopupInfo>();
+    manager.RegisterPopup<PopupNoticeMsg>();
+    manager.RegisterPopup<PopupBreakCard>();
+}
+
+}  // namespace thornvale
