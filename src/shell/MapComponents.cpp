@@ -48,6 +48,22 @@ SimplePath BezierPath::ToSimplePath() const {
     return path;
 }
 
+const BezierPathData& BezierPath::Sampled() const {
+    if (!sampled_) {
+        std::vector<BezierControlPoint> control;
+        for (const PathPoint* point : PathPoints())
+            control.push_back({point->Point(), point->Tangent.value, point->Handle.value});
+        BezierPathData data;
+        data.LineSegmentsPerCurve = LineSegmentsPerCurve;
+        data.hillAngle = hillAngle;
+        data.goUpWeight = goUpWeight;
+        data.ignoreBound = ignoreBound;
+        data.Build(control);
+        sampled_ = std::move(data);
+    }
+    return *sampled_;
+}
+
 std::vector<NodePoint*> NodePath::Points() const {
     return ChildComponents<NodePoint>(Object());
 }

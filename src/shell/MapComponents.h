@@ -4,10 +4,12 @@
 // two path graphs. At map load they export the scene's geometry into the configuration and the map;
 // after that the logic never reads the scene again.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/ResourceData.h"
+#include "paths/BezierPathData.h"
 #include "paths/PathData.h"
 #include "paths/SimplePath.h"
 #include "platform/Scene.h"
@@ -54,6 +56,12 @@ class BezierPath : public SceneComponent<BezierPath> {
     // The world positions of the control points, in order: the polyline the simulation walks.
     std::vector<Vector3> ControlPoints() const;
     SimplePath ToSimplePath() const;
+    // The curves through the control points, sampled by weighted distance on first use (the scene's
+    // geometry does not change once loaded).
+    const BezierPathData& Sampled() const;
+
+  private:
+    mutable std::optional<BezierPathData> sampled_;
 };
 
 // A node of a path graph; its neighbours are other points of the same graph.
