@@ -24,12 +24,12 @@
 #include "platform/desktop/JsonLinesFile.h"
 #include "platform/desktop/SqliteStore.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "shell/PlaySession.h"
 #include "shell/SaveTool.h"
 #include "shell/SceneCheck.h"
 #include "shell/SceneMapHost.h"
 #include "shell/SimDriver.h"
 #include "shell/SimReport.h"
+#include "ui/GameWindow.h"
 
 namespace {
 
@@ -325,10 +325,10 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
     options.audio = !options.offscreen;
     SdlPlatform platform(options);
     FrameLoop loop(platform.GetInput(), platform.GetCanvas());
-    PlaySession session(loop, platform.GetAudio(), debugDraw);
+    GameWindow game(loop, platform.GetAudio(), debugDraw);
     bool firstMapFrame = true;
     auto reportFirstFrame = [&] {
-        if (!firstMapFrame || session.Loading()) return;
+        if (!firstMapFrame || game.Loading()) return;
         firstMapFrame = false;
         const auto ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -339,7 +339,7 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
         // Headless frames run on a clock of their own, one 30th of a second per frame, so they repeat.
         ManualClock clock(GameData::Now());
         ScopedClock scoped(clock);
-        session.Start();
+        game.Start();
         for (long f = 0; f < *headlessFrames && loop.Running(); ++f) {
             clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
             loop.Step(1.0 / 30);
@@ -348,11 +348,11 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
                 throw std::runtime_error("cannot write '" + *screenshot + "'");
             platform.Present();
         }
-        session.Shell().Quit();
+        game.Session().Shell().Quit();
         return 0;
     }
 
-    session.Start();
+    game.Start();
     loop.Add(FrameStage::Input, [&](const Frame& f) {
         if (f.input.KeyPressed("F11")) platform.ToggleFullscreen();
     });

@@ -83,8 +83,42 @@ bool CameraRig::Update(const InputState& input) {
     }
     if (input.Wheel() != 0) ZoomAt(input.Position(0), std::pow(0.85f, input.Wheel()));
     Clamp();
-    return camera.focus.x != before.focus.x || camera.focus.z != before.focus.z ||
-           camera.orthoSize != before.orthoSize;
+    const bool moved = camera.focus.x != before.focus.x || camera.focus.z != before.focus.z ||
+                       camera.orthoSize != before.orthoSize;
+    if (moved) move_.reset();  // the player's hand wins over a move in progress
+    return moved;
+}
+
+Vector3 CameraRig::FocusOn(Vector3 point) const {
+    // The view's centre sees the ground point `focus`; a point above it shows shifted up the screen,
+    // so the focus moves that much towards the viewer. Seen edge-on (pitch 0) height cannot be undone
+    // by moving over the ground: only the ground position is matched then.
+    const float s = WorldCamera::Sin(camera.pitch), c = WorldCamera::Cos(camera.pitch);
+    const float along = std::abs(s) > 1e-4f ? -(point.y - camera.focus.y) * c / s : 0;
+    return {point.x - along * WorldCamera::Sin(camera.yaw), camera.focus.y,
+            point.z - along * WorldCamera::Cos(camera.yaw)};
+}
+
+void CameraRig::TweenCameraFocusToPoint(Vector3 point, float zoomSize) {
+    Move move;
+    move.fromFocus = camera.focus;
+    move.fromSize = camera.orthoSize;
+    move.toSize = std::clamp(zoomSize == 0 ? kFocusZoom : zoomSize, minSize, maxSize);
+    move.toFocus = FocusOn(point);
+    move.toFocus.x = std::clamp(move.toFocus.x, minX_, maxX_);
+    move.toFocus.z = std::clamp(move.toFocus.z, minZ_, maxZ_);
+    move_ = move;
+}
+
+void CameraRig::Step(float dt) {
+    if (!move_) return;
+    move_->elapsed += std::max(dt, 0.0f);
+    const float f = std::min(move_->elapsed / kFocusSeconds, 1.0f);
+    const auto lerp = [f](float a, float b) { return a + (b - a) * f; };
+    camera.focus.x = lerp(move_->fromFocus.x, move_->toFocus.x);
+    camera.focus.z = lerp(move_->fromFocus.z, move_->toFocus.z);
+    camera.orthoSize = lerp(move_->fromSize, move_->toSize);
+    if (f >= 1) move_.reset();
 }
 
 std::optional<Vector2> CameraRig::TakeTap() {

@@ -26,6 +26,18 @@ class CameraRig {
     // A press and release in nearly the same place, with the input on, since the last call: the point tapped.
     std::optional<Vector2> TakeTap();
 
+    // Moves the camera over 0.2 s so that `point` comes to the centre of the view, and its size to
+    // `zoomSize` (0 means 6), both within the rig's limits. Works at any pitch and yaw; the camera
+    // keeps its height. A drag, pinch or wheel takes over from a running move.
+    void TweenCameraFocusToPoint(Vector3 point, float zoomSize);
+    // The focus that puts `point` at the centre of the view.
+    Vector3 FocusOn(Vector3 point) const;
+    // Advances a running move by `dt` seconds.
+    void Step(float dt);
+    bool Moving() const { return move_.has_value(); }
+    static constexpr float kFocusSeconds = 0.2f;
+    static constexpr float kFocusZoom = 6;
+
   private:
     void Clamp();
     void ZoomAt(Vector2 screen, float factor);
@@ -35,6 +47,12 @@ class CameraRig {
     float pinchDistance_ = 0;
     float moved_ = 0;  // pixels the held pointer travelled since it was pressed
     std::optional<Vector2> tap_;
+    struct Move {
+        Vector3 fromFocus, toFocus;
+        float fromSize = 0, toSize = 0;
+        float elapsed = 0;
+    };
+    std::optional<Move> move_;
 };
 
 }  // namespace thornvale

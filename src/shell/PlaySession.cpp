@@ -19,22 +19,50 @@ PlaySession::PlaySession(FrameLoop& loop, Audio& audio, bool debugDraw)
     loop_.onForeground = [this] { shell_.Resume(); };
     loop_.Add(FrameStage::Input, [this](const Frame& f) { OnInput(f); });
     loop_.Add(FrameStage::Simulation, [this](const Frame& f) { OnTick(f); });
+    loop_.Add(FrameStage::Tweens, [this](const Frame& f) { rig_.Step(float(f.dt)); });
     loop_.Add(FrameStage::Draw, [this](const Frame& f) { OnDraw(f); });
 }
 
 ShellPopups PlaySession::Popups() {
     ShellPopups popups;
-    popups.loading = [this](int percent) { loadingPercent_ = percent; };
-    // The reward popups arrive with the screens; until then the game takes nothing on the player's behalf.
-    popups.offlineReward = [](double hours) {
+    popups.loading = [this](int percent) {
+        if (percent == 0) framed_ = false;  // a new map: fit the camera to it once loaded
+        loadingPercent_ = percent;
+        if (ui.loading) ui.loading(percent);
+    };
+    popups.offlineReward = [this](double hours) {
+        if (ui.offlineReward) return ui.offlineReward(hours);
         DebugLog::Log("offline reward offered for " + std::to_string(hours) + " h");
     };
-    popups.levelUpReward = [](int level) {
+    popups.levelUpReward = [this](int level) {
+        if (ui.levelUpReward) return ui.levelUpReward(level);
         DebugLog::Log("level-up reward offered for level " + std::to_string(level));
     };
-    popups.dailyReward = [] { DebugLog::Log("daily reward offered"); };
-    popups.elixirOffer = [](ElixirOfferData&) { DebugLog::Log("elixir offer declined"); };
+    popups.dailyReward = [this] {
+        if (ui.dailyReward) return ui.dailyReward();
+        DebugLog::Log("daily reward offered");
+    };
+    popups.elixirOffer = [this](ElixirOfferData& offer) {
+        if (ui.elixirOffer) return ui.elixirOffer(offer);
+        DebugLog::Log("elixir offer declined");
+    };
+    // Events stay pending until answered, so without a UI they are left alone rather than logged each frame.
+    popups.eventActive = [this](int issue) {
+        if (ui.eventActive) ui.eventActive(issue);
+    };
+    popups.eventResult = [this](int issue) {
+        if (ui.eventResult) ui.eventResult(issue);
+    };
+    popups.anyPopupOpen = [this] { return ui.anyPopupOpen && ui.anyPopupOpen(); };
+    popups.winningCombat = [this](const ResourceData& loot) {
+        if (ui.winningCombat) ui.winningCombat(loot);
+    };
     return popups;
+}
+
+void PlaySession::OpenPopup(const std::string& className, std::vector<std::any> args) {
+    if (openPopup) return openPopup(className, std::move(args));
+    DebugLog::Log("popup wanted: " + className);
 }
 
 void PlaySession::Start() {
@@ -48,8 +76,13 @@ const Scene* PlaySession::MapScene() {
 
 void PlaySession::OnInput(const Frame& frame) {
     rig_.camera.viewport = {float(frame.canvas.Width()), float(frame.canvas.Height())};
+    const InputState& input = frame.input;
+    if (input.Pressed(0)) pressOnUi_ = pointerOverUi && pointerOverUi(input.Position(0));
+    const bool wheelOnUi = input.Wheel() != 0 && pointerOverUi && pointerOverUi(input.Position(0));
+    rig_.inputEnabled = !cameraLocked && !pressOnUi_ && !wheelOnUi;
+    if (!input.Held(0)) pressOnUi_ = false;  // this frame is decided; the next press decides anew
     if (Loading()) return;
-    if (rig_.Update(frame.input)) {
+    if (rig_.Update(input)) {
         const auto& c = rig_.camera;
         DebugLog::Log("camera: focus (" + std::to_string(c.focus.x) + ", " + std::to_string(c.focus.z) +
                       ") size " + std::to_string(c.orthoSize));
@@ -90,6 +123,7 @@ void PlaySession::OnTick(const Frame&) {
 void PlaySession::DrawLoading(Canvas& canvas) const {
     const float w = float(canvas.Width()), h = float(canvas.Height());
     canvas.FillRect({0, 0, w, h}, colors::kBlack);
+    if (ui.loading) return;
     TextStyle style;
     style.size = 28;
     style.color = colors::kCream;

@@ -2,12 +2,14 @@
 // The game in a window, on the platform interfaces only: the shell's map load and tick, the camera rig
 // and the world renderer placed in the frame loop's stages. The window (or an offscreen surface) and
 // its input and audio come from outside, so tests drive a session with a recording canvas.
+#include <functional>
 #include <string>
 
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "shell/CameraRig.h"
 #include "shell/GameShell.h"
+#include "shell/PopupOpener.h"
 #include "shell/SceneMapHost.h"
 #include "shell/WorldRenderer.h"
 
@@ -28,6 +30,19 @@ class PlaySession {
     bool Loading() const { return shell_.IsLoading() || !framed_; }
     int LoadingPercent() const { return loadingPercent_; }
 
+    // What the UI above the map answers for the shell. An unset answer falls back to a logged notice,
+    // and the game takes nothing on the player's behalf. With `ui.loading` set the UI shows the
+    // loading progress, so the session draws no loading text of its own.
+    ShellPopups ui;
+    // Raises a popup by class name (slot and unit taps); unset, the wish is logged.
+    OpenPopupByName openPopup;
+    void OpenPopup(const std::string& className, std::vector<std::any> args = {});
+    // Whether a screen point is over the UI: a press that starts there, or a wheel turned there, never
+    // moves the camera.
+    std::function<bool(Vector2 screen)> pointerOverUi;
+    // Keeps the camera still whatever the pointer does (the tutorial's mask).
+    bool cameraLocked = false;
+
   private:
     ShellPopups Popups();
     void OnInput(const Frame& frame);
@@ -43,7 +58,8 @@ class PlaySession {
     CameraRig rig_;
     WorldRenderer renderer_;
     int loadingPercent_ = 0;
-    bool framed_ = false;  // the camera was fitted to the loaded map
+    bool framed_ = false;     // the camera was fitted to the loaded map
+    bool pressOnUi_ = false;  // the held pointer went down over the UI
 };
 
 }  // namespace thornvale

@@ -144,12 +144,13 @@ PopupBase* GUIManager::CreatePopup(const std::string& className, PopupArgs args)
     return popup;
 }
 
-void GUIManager::OnPopupClosed(PopupBase&) {
+void GUIManager::OnPopupClosed(PopupBase& p) {
     --activedPopupCount;
     if (activedPopupCount <= 0) {
         activedPopupCount = 0;
         lastActiveCount = 0;
     }
+    popupClosed.Raise(p);
 }
 
 void GUIManager::CachePopup(PopupBase& p) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/Event.h"
 #include "platform/Input.h"
 #include "ui/PopupBase.h"
 #include "ui/ScreenBase.h"
@@ -56,6 +57,8 @@ class GUIManager : public Node {
     void ClearPopups();
 
     void OnPopupClosed(PopupBase& p);
+    // Raised as a popup starts closing (it is already counted off).
+    Event<PopupBase&> popupClosed;
     void CachePopup(PopupBase& p);
 
     // The back key: to the current screen when no popup is open.

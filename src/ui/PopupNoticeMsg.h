@@ -16,8 +16,9 @@ namespace thornvale {
 class CameraFocus {
   public:
     virtual ~CameraFocus() = default;
-    // Moves the camera onto `position` over `duration` seconds (0: at once), zooming in to look.
-    virtual void TweenCameraFocusToPoint(Vector3 position, float duration) = 0;
+    // Moves the camera so `position` comes to the centre of the view, zooming to `zoomSize` (0: the
+    // close look).
+    virtual void TweenCameraFocusToPoint(Vector3 position, float zoomSize) = 0;
 };
 
 // The target's world position while it exists; nothing once it is gone.

@@ -113,5 +113,52 @@ TEST_F(CameraRigTest, APressAndReleaseInPlaceIsATap) {
     EXPECT_FALSE(rig.TakeTap()) << "taken once";
 }
 
+TEST_F(CameraRigTest, FocusTweenBringsThePointToTheCentreAtAnyPitchInAFifthOfASecond) {
+    struct Case {
+        float pitch, yaw;
+        Vector3 point;
+    };
+    // The game's own angle, a steep one, straight down (where a formula dividing by the pitch's
+    // cosine breaks) and a point above the ground (a unit's head).
+    for (const Case& c : {Case{45, 45, {30, 0, -12}}, Case{70, 0, {-8, 0, 25}}, Case{90, 30, {14, 0, 14}},
+                          Case{30, 120, {5, 4, 9}}}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " yaw " << c.yaw);
+        CameraRig r;
+        r.minSize = 1;
+        r.camera.pitch = c.pitch, r.camera.yaw = c.yaw;
+        r.camera.focus = {-20, 0, 40};
+        r.TweenCameraFocusToPoint(c.point, 0);
+        r.Step(0.1f);
+        EXPECT_TRUE(r.Moving());
+        EXPECT_NEAR(r.camera.orthoSize, (60 + 6) / 2.0f, 1e-3) << "halfway";
+        r.Step(0.1f);
+        EXPECT_FALSE(r.Moving());
+        const Vector2 onScreen = r.camera.Project(c.point);
+        EXPECT_NEAR(onScreen.x, 270, 1e-2);
+        EXPECT_NEAR(onScreen.y, 480, 1e-2);
+        EXPECT_FLOAT_EQ(r.camera.orthoSize, 6) << "zoom 0 means 6";
+        EXPECT_EQ(r.camera.focus.y, 0) << "the camera keeps its height";
+    }
+}
+
+TEST_F(CameraRigTest, FocusTweenStaysWithinTheLimitsAndGivesWayToTheHand) {
+    rig.SetPanLimits(-10, -10, 10, 10);
+    rig.TweenCameraFocusToPoint({50, 0, 0}, 500);
+    rig.Step(1);
+    EXPECT_FLOAT_EQ(rig.camera.focus.x, 10);
+    EXPECT_FLOAT_EQ(rig.camera.orthoSize, rig.maxSize);
+
+    rig.TweenCameraFocusToPoint({-10, 0, -10}, 20);
+    rig.Step(0.05f);
+    input.Press({100, 100});
+    Frame();
+    input.Move({160, 100});
+    Frame();
+    EXPECT_FALSE(rig.Moving()) << "a drag takes over";
+    const Vector3 dragged = rig.camera.focus;
+    rig.Step(0.2f);
+    EXPECT_EQ(rig.camera.focus.x, dragged.x);
+}
+
 }  // namespace
 }  // namespace thornvale

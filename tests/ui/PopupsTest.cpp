@@ -19,12 +19,12 @@ namespace {
 
 class RecordingCamera : public CameraFocus {
   public:
-    void TweenCameraFocusToPoint(Vector3 position, float duration) override {
+    void TweenCameraFocusToPoint(Vector3 position, float zoomSize) override {
         points.push_back(position);
-        durations.push_back(duration);
+        zoomSizes.push_back(zoomSize);
     }
     std::vector<Vector3> points;
-    std::vector<float> durations;
+    std::vector<float> zoomSizes;
 };
 
 class PopupsTest : public ::testing::Test {
@@ -85,7 +85,7 @@ TEST_F(PopupsTest, NoticeFollowsItsTargetAndClosesWhenItIsGone) {
     ASSERT_FALSE(camera.points.empty());
     EXPECT_EQ(camera.points.front(), (Vector3{1, 0, 2}));
     EXPECT_EQ(camera.points.back(), (Vector3{3, 0, 4}));
-    EXPECT_EQ(camera.durations.back(), 0.0f);
+    EXPECT_EQ(camera.zoomSizes.back(), 0.0f);
     notice->ShowMessage("has left");
     EXPECT_EQ(notice->messageText->Text(), "has left");
 

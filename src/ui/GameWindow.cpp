@@ -1,0 +1,88 @@
+#include "ui/GameWindow.h"
+
+#include "platform/DebugLog.h"
+#include "ui/GameUiRegistry.h"
+#include "ui/widgets/Localization.h"
+
+namespace thornvale {
+
+GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
+    : loop_(loop), session_(loop, audio, debugDraw) {
+    Localization::LoadFromResources(Localization::kFallbackLanguage);
+    manager_ = &root_.Add<GUIManager>(&audio, root_.designSize);
+    RegisterGameUi(*manager_);
+    root_.Resize({float(loop.GetCanvas().Width()), float(loop.GetCanvas().Height())});
+    AnswerShell();
+    popupClosed_ = manager_->popupClosed.Subscribe([this](PopupBase& popup) {
+        if (&popup == loadingPopup_) loadingPopup_ = nullptr;
+        if (std::string(popup.ClassName()) == "PopupLevelUp") session_.Shell().LevelUpPopupClosed();
+    });
+
+    // The session's own steps were added first: in each stage the UI comes after the world.
+    steps_.push_back(loop_.Add(FrameStage::Input, [this](const Frame& f) {
+        root_.Resize({float(f.canvas.Width()), float(f.canvas.Height())});
+        root_.ProcessInput(f.input);
+        manager_->ProcessInput(f.input);
+    }));
+    steps_.push_back(loop_.Add(FrameStage::Views, [this](const Frame& f) { OnViews(f); }));
+    steps_.push_back(
+        loop_.Add(FrameStage::Tweens, [this](const Frame& f) { root_.StepTweens(float(f.dt)); }));
+    steps_.push_back(loop_.Add(FrameStage::Draw, [this](const Frame& f) { root_.DrawTree(f.canvas); }));
+}
+
+GameWindow::~GameWindow() {
+    if (PopupNoticeMsg::camera == this) PopupNoticeMsg::camera = nullptr;
+    for (int id : steps_) loop_.Remove(id);
+}
+
+void GameWindow::AnswerShell() {
+    PopupNoticeMsg::camera = this;
+    session_.pointerOverUi = [this](Vector2 screen) { return root_.IsPointerOverUI(screen); };
+    session_.openPopup = [this](const std::string& className, std::vector<std::any> args) {
+        OpenPopup(className, std::move(args));
+    };
+    ShellPopups& ui = session_.ui;
+    ui.loading = [this](int percent) { ShowLoading(percent); };
+    ui.offlineReward = [this](double hours) { OpenPopup("PopupOfflineReward", {hours}); };
+    ui.levelUpReward = [this](int level) {
+        // Without the popup nobody answers it: let the shell offer it again later.
+        if (!OpenPopup("PopupLevelUp", {level})) session_.Shell().LevelUpPopupClosed();
+    };
+    ui.dailyReward = [this] { OpenPopup("PopupDailyReward"); };
+    ui.elixirOffer = [this](ElixirOfferData& offer) { OpenPopup("PopupOfferElixir", {offer.offerRate}); };
+    ui.eventActive = [this](int issue) { OpenPopup("PopupEventActive", {issue}); };
+    ui.eventResult = [this](int issue) { OpenPopup("PopupEventResult", {issue}); };
+    ui.winningCombat = [this](const ResourceData& loot) { OpenPopup("PopupWinningCombat", {loot}); };
+    ui.anyPopupOpen = [this] { return manager_->activedPopupCount != 0; };
+}
+
+PopupBase* GameWindow::OpenPopup(const std::string& className, PopupArgs args) {
+    if (!manager_->GetPopupPref(className)) {
+        if (noticed_.insert(className).second) DebugLog::Log("popup not built yet: " + className);
+        return nullptr;
+    }
+    DebugLog::Log("popup: " + className);
+    return manager_->CreatePopup(className, std::move(args));
+}
+
+void GameWindow::Start() {
+    ShowLoading(0);
+    started_ = true;
+    if (!loadingPopup_) return session_.Start();
+    loadingPopup_->OnShowFinished = [this] { session_.Start(); };
+}
+
+void GameWindow::ShowLoading(int percent) {
+    if (!loadingPopup_) loadingPopup_ = manager_->CreatePopup<PopupLoading>({colors::kBlack});
+    if (loadingPopup_) loadingPopup_->label->SetText(Localization::Format("popup_loading", {percent}));
+}
+
+void GameWindow::OnViews(const Frame& frame) {
+    root_.Step(float(frame.dt));
+    // The load has ended (or there was nothing to load): the map shows through as the popup fades.
+    if (started_ && loadingPopup_ && !loadingPopup_->destroyed && !session_.Loading() &&
+        !loadingPopup_->OnShowFinished)
+        loadingPopup_->Dismiss();
+}
+
+}  // namespace thornvale

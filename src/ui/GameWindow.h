@@ -1,0 +1,61 @@
+#pragma once
+// The game as the window shows it: the session (shell, camera rig, world renderer) under a UI tree
+// with the screen and popup manager. Each frame the UI reads the input first (a press that starts on
+// a popup never reaches the camera), the UI steps after the simulation, and it draws over the world.
+// The shell's popups open here: the loading popup with its progress, the others by class name when
+// they are registered, else a notice in the log.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/FrameLoop.h"
+#include "shell/PlaySession.h"
+#include "ui/GUIManager.h"
+#include "ui/PopupLoading.h"
+#include "ui/PopupNoticeMsg.h"
+#include "ui/widgets/UIRoot.h"
+
+namespace thornvale {
+
+class GameWindow : private CameraFocus {
+  public:
+    GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Opens the loading popup; the map load starts once it has faded in.
+    void Start();
+    // From start until the map is shown and the loading popup has gone.
+    bool Loading() const { return session_.Loading() || loadingPopup_ != nullptr; }
+
+    PlaySession& Session() { return session_; }
+    UIRoot& Root() { return root_; }
+    GUIManager& Manager() { return *manager_; }
+    PopupLoading* LoadingPopup() const { return loadingPopup_; }
+
+    // Opens the registered popup `className`; without one, logs a notice (once per class) and answers null.
+    PopupBase* OpenPopup(const std::string& className, PopupArgs args = {});
+
+  private:
+    // Notice popups and views move the map camera through this.
+    void TweenCameraFocusToPoint(Vector3 position, float zoomSize) override {
+        session_.Rig().TweenCameraFocusToPoint(position, zoomSize);
+    }
+    void AnswerShell();
+    void ShowLoading(int percent);
+    void OnViews(const Frame& frame);
+
+    FrameLoop& loop_;
+    PlaySession session_;
+    UIRoot root_;
+    GUIManager* manager_ = nullptr;
+    PopupLoading* loadingPopup_ = nullptr;
+    bool started_ = false;
+    std::set<std::string> noticed_;
+    std::vector<int> steps_;
+    Subscription popupClosed_;
+};
+
+}  // namespace thornvale

@@ -1,0 +1,143 @@
+// The window's composition on recording stand-ins: the loading popup in front of the map load, the UI
+// keeping presses from the camera, and the shell's popups opened by class name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "meta/EventData.h"
+#include "platform/RecordingCanvas.h"
+#include "support/GameFixture.h"
+#include "ui/GameWindow.h"
+#include "ui/PopupInfo.h"
+
+namespace thornvale {
+namespace {
+
+// A popup of any class name, standing in for one that is built elsewhere.
+class StubPopup : public PopupBase {
+  public:
+    explicit StubPopup(std::string className) : PopupBase(className), className_(std::move(className)) {}
+    const char* ClassName() const override { return className_.c_str(); }
+    void OnCreate(const PopupArgs& args) override { opened.push_back(args); }
+    static inline std::vector<PopupArgs> opened;
+
+  private:
+    std::string className_;
+};
+
+class GameWindowTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        DebugLog::SetSink([this](LogLevel, std::string_view message) { log.emplace_back(message); });
+        StubPopup::opened.clear();
+    }
+    void Step() {
+        clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
+        loop.Step(1.0 / 30);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    void LoadMap(GameWindow& window) {
+        window.Start();
+        for (int i = 0; i < 300 && window.Loading(); ++i) Step();
+        ASSERT_FALSE(window.Loading());
+        Frames(10);  // the loading popup fades out
+    }
+    void Drag(Vector2 from, Vector2 to) {
+        input.Press(from);
+        Step();
+        input.Move(to);
+        Step();
+        input.Release(to);
+        Step();
+    }
+    long Logged(const std::string& line) const { return std::count(log.begin(), log.end(), line); }
+
+    ScriptedInput input;
+    RecordingCanvas canvas;
+    RecordingAudio audio;
+    FrameLoop loop{input, canvas};
+    std::vector<std::string> log;
+};
+
+TEST_F(GameWindowTest, TheLoadingPopupFadesInBeforeTheLoadAndGoesWhenTheMapIsShown) {
+    GameWindow window(loop, audio, false);
+    window.Start();
+    Step();
+    PopupLoading* popup = window.LoadingPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->label->Text(), "Loading 0%");
+    EXPECT_FALSE(window.Session().Shell().IsLoading()) << "the load waits for the popup's fade";
+    EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Text, "Loading 0%").empty());
+
+    std::vector<std::string> shown;
+    for (int i = 0; i < 300 && window.Loading(); ++i) {
+        Step();
+        if (shown.empty() || shown.back() != popup->label->Text()) shown.push_back(popup->label->Text());
+    }
+    ASSERT_FALSE(window.Loading());
+    ASSERT_TRUE(MapData::current);
+    EXPECT_EQ(shown.back(), "Loading 100%");
+    EXPECT_EQ(window.Manager().activedPopupCount, 0);
+
+    Frames(10);
+    canvas.ClearCommands();
+    Step();
+    EXPECT_FALSE(popup->ActiveInHierarchy());
+    EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Home_base").empty());
+    EXPECT_TRUE(canvas.CommandsOf(DrawCommand::Kind::Text).empty()) << "neither loading text is left";
+}
+
+TEST_F(GameWindowTest, APressThatStartsOverAPopupNeverMovesTheCamera) {
+    GameWindow window(loop, audio, false);
+    LoadMap(window);
+    auto* info = dynamic_cast<PopupInfo*>(
+        window.OpenPopup(PopupInfo::kClassName, {std::string("Millbrook"), std::string("A town.")}));
+    ASSERT_TRUE(info);
+    Frames(10);
+    const WorldCamera before = window.Session().Rig().camera;
+
+    Drag({270, 480}, {150, 300});  // starts on the panel
+    Drag({20, 20}, {200, 300});    // starts on the dimmed backdrop, which is the popup too
+    input.Wheel({270, 480}, 2);
+    Step();
+    EXPECT_EQ(window.Session().Rig().camera.focus.x, before.focus.x);
+    EXPECT_EQ(window.Session().Rig().camera.focus.z, before.focus.z);
+    EXPECT_EQ(window.Session().Rig().camera.orthoSize, before.orthoSize);
+    EXPECT_EQ(window.Manager().activedPopupCount, 1) << "a drag is no tap on the backdrop";
+
+    info->Dismiss();
+    Frames(10);
+    Drag({270, 480}, {150, 300});
+    EXPECT_NE(window.Session().Rig().camera.focus.x, before.focus.x) << "with no popup the map pans";
+}
+
+TEST_F(GameWindowTest, ShellPopupsOpenByClassNameAndEventsWaitUntilNoPopupIsOpen) {
+    GameWindow window(loop, audio, false);
+    window.Manager().RegisterPopup("PopupEventActive",
+                                   [] { return std::make_unique<StubPopup>("PopupEventActive"); });
+    LoadMap(window);
+
+    // A view's wish by name reaches the registry; a class not built yet is a notice, logged once.
+    window.Session().OpenPopup(PopupInfo::kClassName, {std::string("Farm"), std::string("Grows food.")});
+    EXPECT_EQ(window.Manager().activedPopupCount, 1);
+    EXPECT_EQ(window.OpenPopup("PopupDailyReward"), nullptr);
+    window.Session().OpenPopup("PopupDailyReward");
+    EXPECT_EQ(Logged("popup not built yet: PopupDailyReward"), 1);
+
+    GameData::Instance->eventData->crIssues.push_back({0, EventData::Status::Actived, -1});
+    Frames(3);
+    EXPECT_TRUE(StubPopup::opened.empty()) << "an event waits while a popup is open";
+    window.Manager().GetAllInChildren<PopupInfo>(false).front()->Dismiss();
+    Step();
+    ASSERT_EQ(StubPopup::opened.size(), 1u);
+    ASSERT_EQ(StubPopup::opened[0].size(), 1u);
+    EXPECT_EQ(std::any_cast<int>(StubPopup::opened[0][0]), 0);
+    Frames(3);
+    EXPECT_EQ(StubPopup::opened.size(), 1u) << "the open event popup holds back the next";
+}
+
+}  // namespace
+}  // namespace thornvale
