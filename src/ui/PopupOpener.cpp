@@ -1,0 +1,17 @@
+#include "ui/PopupOpener.h"
+
+#include "platform/DebugLog.h"
+#include "ui/GUIManager.h"
+
+namespace thornvale {
+
+PopupBase* OpenPopupByName(const std::string& className, PopupArgs args) {
+    GUIManager* manager = GUIManager::instance;
+    if (!manager || !manager->GetPopupPref(className)) {
+        DebugLog::Log("popup not available: " + className);
+        return nullptr;
+    }
+    return manager->CreatePopup(className, std::move(args));
+}
+
+}  // namespace thornvale
