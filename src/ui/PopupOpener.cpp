@@ -8,7 +8,7 @@ namespace thornvale {
 PopupBase* OpenPopupByName(const std::string& className, PopupArgs args) {
     GUIManager* manager = GUIManager::instance;
     if (!manager || !manager->GetPopupPref(className)) {
-        DebugLog::Log("popup not available: " + className);
+        DebugLog::Log("popup not built yet: " + className);
         return nullptr;
     }
     return manager->CreatePopup(className, std::move(args));
