@@ -15,9 +15,11 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "meta/AnalyticsManager.h"
+#include "platform/AdService.h"
 #include "platform/DebugLog.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/desktop/BreakCardAds.h"
 #include "platform/desktop/DataFolder.h"
 #include "platform/desktop/DataFolderLock.h"
 #include "platform/desktop/FileResources.h"
@@ -30,6 +32,7 @@
 #include "shell/SimDriver.h"
 #include "shell/SimReport.h"
 #include "ui/GameWindow.h"
+#include "ui/PopupBreakCard.h"
 
 namespace {
 
@@ -326,6 +329,14 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
     SdlPlatform platform(options);
     FrameLoop loop(platform.GetInput(), platform.GetCanvas());
     GameWindow game(loop, platform.GetAudio(), debugDraw);
+    // Rewarded breaks are cards in the window; the adverts go before the window does.
+    auto ads = std::make_shared<BreakCardAds>();
+    ads->SetPresenter(PopupBreakCard::Presenter(game.Manager()));
+    ads->FollowNoAds(&GameWindow::NoAdsChosen);
+    Ads::Install(ads);
+    struct AdsUninstall {
+        ~AdsUninstall() { Ads::Install(nullptr); }
+    } adsUninstall;
     bool firstMapFrame = true;
     auto reportFirstFrame = [&] {
         if (!firstMapFrame || game.Loading()) return;

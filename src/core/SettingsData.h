@@ -1,5 +1,6 @@
 #pragma once
-// The player's sound, music and vibration switches; everything is on until the player says otherwise.
+// The player's sound, music and vibration switches, on until the player says otherwise, and the "no ads"
+// choice, off until chosen.
 
 namespace thornvale {
 
@@ -8,12 +9,14 @@ class SettingsData {
     bool sound = true;
     bool music = true;
     bool vibrate = true;
+    bool noAds = false;  // no break cards: the bonus buttons hide
 
     template <class Io>
     void Fields(Io& io) {
         io("sound", sound);
         io("music", music);
         io("vibrate", vibrate);
+        io("noAds", noAds);
     }
 };
 

@@ -2,6 +2,7 @@
 // Adverts as the game asks for them. The desktop never contacts a network: its rewarded "video" is an
 // in-game break card, and interstitials are off (see platform/desktop/BreakCardAds.h).
 #include <functional>
+#include <memory>
 
 namespace thornvale {
 
@@ -22,6 +23,23 @@ class NoAds final : public AdService {
     void ShowInterstitial() override {}
     bool IsRewardedVideoReady() const override { return false; }
     void ShowRewardedVideo(std::function<void()>) override {}
+};
+
+// The game's ad service, for the shell's interstitials and the popups that offer a bonus. Until the
+// program installs one there are no adverts.
+class Ads {
+  public:
+    static void Install(std::shared_ptr<AdService> service) { Slot() = std::move(service); }
+    static AdService& Get() {
+        static NoAds none;
+        return Slot() ? *Slot() : none;
+    }
+
+  private:
+    static std::shared_ptr<AdService>& Slot() {
+        static std::shared_ptr<AdService> service;
+        return service;
+    }
 };
 
 }  // namespace thornvale

@@ -1,6 +1,7 @@
 #pragma once
 // Music and UI sounds by resource path ("Music/pellet", "Sounds/button"). A clip that is missing, or an
 // audio device that cannot open, plays silence: sound never stops the game.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ class RecordingAudio final : public Audio {
     void PlaySound(const std::string& path) override { sounds_.push_back(path); }
     void SetSoundVolume(float volume) override { soundVolume_ = volume; }
     float SoundVolume() const override { return soundVolume_; }
-    bool HasClip(const std::string&) override { return false; }
+    // Every clip is there unless a test says it is missing.
+    bool HasClip(const std::string& path) override { return !missing_.contains(path); }
+    void SetMissing(const std::string& path) { missing_.insert(path); }
 
     // The music playing, empty when none.
     const std::string& Music() const { return music_; }
@@ -42,6 +45,7 @@ class RecordingAudio final : public Audio {
 
   private:
     std::string music_;
+    std::set<std::string> missing_;
     float musicVolume_ = 1;
     float soundVolume_ = 1;
     std::vector<std::string> sounds_;

@@ -8,6 +8,7 @@
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
+#include "platform/AdService.h"
 #include "platform/DebugLog.h"
 #include "town/TownData.h"
 #include "units/UnitConfig.h"
@@ -70,6 +71,18 @@ void GameShell::UpdateEvents() {
         popups_.eventActive(issue);
     if (const int issue = events.CheckResults(); issue >= 0 && popups_.eventResult)
         popups_.eventResult(issue);
+}
+
+void GameShell::InitShowAdsTime() {
+    const int minutes = ConfigsManager::commonConfig ? ConfigsManager::commonConfig->ads.cooldownMin : 0;
+    nextTimeShowInterAds = GameData::Now().AddMinutes(minutes);
+}
+
+void GameShell::CheckAndShowAds() {
+    if (!MapData::current || !MapData::current->IsShowInterstinialAds()) return;
+    if (!(GameData::Now() > nextTimeShowInterAds)) return;
+    Ads::Get().ShowInterstitial();
+    InitShowAdsTime();
 }
 
 void GameShell::FinishLoad() {

@@ -87,6 +87,13 @@ class GameShell {
     // After the tick: opens the first offered event, then the first result ready to show.
     void UpdateEvents();
 
+    // Interstitials: none within the configured cooldown of start-up or of the last one asked for, and
+    // only on maps that allow them; the ad service decides whether it has one to show.
+    void InitShowAdsTime();
+    // When a town is unlocked.
+    void CheckAndShowAds();
+    DateTime nextTimeShowInterAds;
+
   private:
     void FinishLoad();
     // Subscribes the shell's popups to the map's events.

@@ -9,7 +9,7 @@
 namespace thornvale {
 
 PlaySession::PlaySession(FrameLoop& loop, Audio& audio, bool debugDraw)
-    : loop_(loop), audio_(audio), shell_(scenes_, Popups()) {
+    : loop_(loop), audio_(audio), shell_(scenes_, Popups()), assets_(audio, loop.GetCanvas()) {
     renderer_.debugDraw = debugDraw;
     loop_.onQuit = [this] {
         shell_.Quit();
@@ -67,6 +67,24 @@ void PlaySession::OpenPopup(const std::string& className, std::vector<std::any> 
 
 void PlaySession::Start() {
     shell_.InitFactory();
+    shell_.InitShowAdsTime();
+}
+
+namespace {
+
+SettingsData Settings() {
+    return GameData::Instance && GameData::Instance->settings ? *GameData::Instance->settings
+                                                              : SettingsData{};
+}
+
+}  // namespace
+
+void PlaySession::UpdateMusicVolume() {
+    audio_.SetMusicVolume(Settings().music ? 0.5f : 0);
+}
+
+void PlaySession::UpdateSoundVolume() {
+    audio_.SetSoundVolume(Settings().sound ? 1 : 0);
 }
 
 const Scene* PlaySession::MapScene() {
@@ -100,12 +118,13 @@ void PlaySession::OnTick(const Frame&) {
     shell_.Frame();
     shell_.AfterFrame();
     if (wasLoading && !shell_.IsLoading() && MapData::current) {
-        const SettingsData settings = GameData::Instance && GameData::Instance->settings
-                                          ? *GameData::Instance->settings
-                                          : SettingsData{};
-        audio_.SetMusicVolume(settings.music ? 0.5f : 0);
-        audio_.SetSoundVolume(settings.sound ? 1 : 0);
-        audio_.PlayMusic("Music/" + MapData::current->name);
+        UpdateSoundVolume();
+        if (const auto music = assets_.LoadAudioClip(MapData::current->name)) {
+            audio_.PlayMusic(*music);
+            UpdateMusicVolume();
+        } else {
+            audio_.StopMusic();  // not the last map's tune over this one
+        }
     }
     if (!framed_ && !shell_.IsLoading()) {
         if (const Scene* scene = MapScene()) {

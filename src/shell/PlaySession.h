@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "shell/CameraRig.h"
+#include "shell/GameResources.h"
 #include "shell/GameShell.h"
 #include "shell/PopupOpener.h"
 #include "shell/SceneMapHost.h"
@@ -21,12 +22,19 @@ class PlaySession {
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
-    // Starts loading the current location's map.
+    // Starts loading the current location's map and the interstitials' cooldown.
     void Start();
+
+    // The player's switches applied to the audio: music at half volume when on, UI sounds at full;
+    // the desktop has nothing to vibrate.
+    void UpdateMusicVolume();
+    void UpdateSoundVolume();
+    void UpdateVibrateVolume() {}
 
     GameShell& Shell() { return shell_; }
     CameraRig& Rig() { return rig_; }
     WorldRenderer& Renderer() { return renderer_; }
+    GameResources& Assets() { return assets_; }
     bool Loading() const { return shell_.IsLoading() || !framed_; }
     int LoadingPercent() const { return loadingPercent_; }
 
@@ -57,6 +65,7 @@ class PlaySession {
     GameShell shell_;
     CameraRig rig_;
     WorldRenderer renderer_;
+    GameResources assets_;
     int loadingPercent_ = 0;
     bool framed_ = false;     // the camera was fitted to the loaded map
     bool pressOnUi_ = false;  // the held pointer went down over the UI

@@ -1,13 +1,17 @@
 #include "ui/GameWindow.h"
 
+#include "core/GameData.h"
 #include "platform/DebugLog.h"
 #include "ui/GameUiRegistry.h"
 #include "ui/widgets/Localization.h"
 
 namespace thornvale {
 
+GameWindow* GameWindow::instance = nullptr;
+
 GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
     : loop_(loop), session_(loop, audio, debugDraw) {
+    if (!instance) instance = this;
     Localization::LoadFromResources(Localization::kFallbackLanguage);
     manager_ = &root_.Add<GUIManager>(&audio, root_.designSize);
     RegisterGameUi(*manager_);
@@ -31,6 +35,7 @@ GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
 }
 
 GameWindow::~GameWindow() {
+    if (instance == this) instance = nullptr;
     if (PopupNoticeMsg::camera == this) PopupNoticeMsg::camera = nullptr;
     for (int id : steps_) loop_.Remove(id);
 }
@@ -63,6 +68,11 @@ PopupBase* GameWindow::OpenPopup(const std::string& className, PopupArgs args) {
     }
     DebugLog::Log("popup: " + className);
     return manager_->CreatePopup(className, std::move(args));
+}
+
+bool GameWindow::NoAdsChosen() {
+    const auto& profile = GameData::Instance;
+    return profile && profile->settings && profile->settings->noAds;
 }
 
 void GameWindow::Start() {

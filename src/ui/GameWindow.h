@@ -21,6 +21,8 @@ namespace thornvale {
 class GameWindow : private CameraFocus {
   public:
     GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw);
+    // The window shown, while one exists: the settings reach the volumes through it.
+    static GameWindow* instance;
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -34,6 +36,9 @@ class GameWindow : private CameraFocus {
     UIRoot& Root() { return root_; }
     GUIManager& Manager() { return *manager_; }
     PopupLoading* LoadingPopup() const { return loadingPopup_; }
+
+    // The player's "no ads" choice, which the desktop's break cards follow.
+    static bool NoAdsChosen();
 
     // Opens the registered popup `className`; without one, logs a notice (once per class) and answers null.
     PopupBase* OpenPopup(const std::string& className, PopupArgs args = {});

@@ -58,8 +58,8 @@ class ProfileModelsTest : public ::testing::Test {
 TEST_F(ProfileModelsTest, RichRecordsKeepTheirDocumentText) {
     ExpectDocument(LevelData{.level = 4, .rewared = 2, .time = 0.25, .exp = 17},
                    R"({"level":4,"rewared":2,"time":0.25,"exp":17})");
-    ExpectDocument(SettingsData{.sound = false, .music = true, .vibrate = false},
-                   R"({"sound":false,"music":true,"vibrate":false})");
+    ExpectDocument(SettingsData{.sound = false, .music = true, .vibrate = false, .noAds = true},
+                   R"({"sound":false,"music":true,"vibrate":false,"noAds":true})");
     ExpectDocument(MedalData{.name = "medal_gold", .quantity = 3}, R"({"name":"medal_gold","quantity":3})");
 
     EventData events;
@@ -109,7 +109,9 @@ TEST_F(ProfileModelsTest, RichRecordsKeepTheirDocumentText) {
 
 TEST_F(ProfileModelsTest, NewRecordsStartFromTheirDefaults) {
     EXPECT_EQ(ToJsonText(LevelData{}), R"({"level":1,"rewared":1,"time":0.0,"exp":0})");
-    EXPECT_EQ(ToJsonText(SettingsData{}), R"({"sound":true,"music":true,"vibrate":true})");
+    EXPECT_EQ(ToJsonText(SettingsData{}), R"({"sound":true,"music":true,"vibrate":true,"noAds":false})");
+    // A profile stored before the "no ads" choice existed keeps the adverts' break cards.
+    EXPECT_FALSE(FromJsonText<SettingsData>(R"({"sound":true,"music":true,"vibrate":true})", "data").noAds);
     EXPECT_EQ(ToJsonText(EventData{}),
               R"({"lastTimeActive":"0001-01-01T00:00:00.0000000","crIssues":[],"activedIssues":[],)"
               R"("lastIssue":null})");

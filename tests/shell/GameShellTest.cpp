@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/AdService.h"
 #include "platform/Resources.h"
 #include "shell/GameShell.h"
 #include "support/GameFixture.h"
@@ -180,6 +181,45 @@ TEST_F(Shell, AutosavesEveryMinuteOfPlayAndAtEachNewDayWithoutStoppingTheGame) {
     for (int i = 0; i < 60; ++i) step(1);
     EXPECT_EQ(shell.AutosaveStats().count, 4);
     EXPECT_GE(StoredMap(*store)->crTime, clock.Now().AddSeconds(-1));
+}
+
+// Counts the interstitials asked for.
+class CountingAds final : public AdService {
+  public:
+    void ShowInterstitial() override { ++interstitials; }
+    bool IsRewardedVideoReady() const override { return false; }
+    void ShowRewardedVideo(std::function<void()>) override {}
+    int interstitials = 0;
+};
+
+TEST_F(Shell, InterstitialsWaitOutTheCooldownAndOnlyWhereTheMapAllowsThem) {
+    auto ads = std::make_shared<CountingAds>();
+    Ads::Install(ads);
+    GameShell shell(scenes, {});
+    shell.InitFactory();
+    while (shell.IsLoading()) Frame(shell);
+    ASSERT_EQ(ConfigsManager::commonConfig->ads.cooldownMin, 5);
+    const DateTime start = clock.Now();
+    shell.InitShowAdsTime();
+
+    // The first map allows them only from its second town on; here it has one.
+    shell.CheckAndShowAds();
+    clock.Set(start.AddMinutes(6));
+    shell.CheckAndShowAds();
+    EXPECT_EQ(ads->interstitials, 0) << "the first map with one town";
+
+    ConfigsManager::commonConfig->ads.workshopCount = 1;
+    shell.InitShowAdsTime();  // at 6 min
+    struct Step {
+        double minutes;  // after start
+        int shown;       // interstitials asked for by then
+    };
+    for (const Step& s : {Step{9, 0}, Step{11, 0}, Step{11.1, 1}, Step{15, 1}, Step{16.2, 2}}) {
+        clock.Set(start.AddMinutes(s.minutes));
+        shell.CheckAndShowAds();
+        EXPECT_EQ(ads->interstitials, s.shown) << s.minutes << " min";
+    }
+    Ads::Install(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "platform/AdService.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
@@ -49,6 +50,7 @@ class GameFixture : public ::testing::Test {
         ConfigsManager::Reset();
         Preferences::Reset();
         Resources::Install(nullptr);
+        Ads::Install(nullptr);
     }
 
     ManualClock clock{kStart};

@@ -6,8 +6,10 @@
 
 #include "meta/EventData.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/desktop/BreakCardAds.h"
 #include "support/GameFixture.h"
 #include "ui/GameWindow.h"
+#include "ui/PopupBreakCard.h"
 #include "ui/PopupInfo.h"
 
 namespace thornvale {
@@ -137,6 +139,45 @@ TEST_F(GameWindowTest, ShellPopupsOpenByClassNameAndEventsWaitUntilNoPopupIsOpen
     EXPECT_EQ(std::any_cast<int>(StubPopup::opened[0][0]), 0);
     Frames(3);
     EXPECT_EQ(StubPopup::opened.size(), 1u) << "the open event popup holds back the next";
+}
+
+TEST_F(GameWindowTest, RewardedBreakIsACardInTheWindowAndTheNoAdsChoiceHidesIt) {
+    GameWindow window(loop, audio, false);
+    LoadMap(window);
+    BreakCardAds ads;  // wired as the program wires it
+    ads.SetPresenter(PopupBreakCard::Presenter(window.Manager()));
+    ads.FollowNoAds(&GameWindow::NoAdsChosen);
+
+    ASSERT_TRUE(ads.IsRewardedVideoReady());
+    int rewarded = 0;
+    ads.ShowRewardedVideo([&] { ++rewarded; });
+    Step();
+    EXPECT_EQ(window.Manager().activedPopupCount, 1);
+    EXPECT_FALSE(ads.IsRewardedVideoReady()) << "one card at a time";
+    Frames(int(PopupBreakCard::kSeconds * 30) + 10);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(window.Manager().activedPopupCount, 0);
+
+    GameData::Instance->settings->noAds = true;
+    EXPECT_FALSE(ads.IsRewardedVideoReady()) << "the choice applies at once";
+}
+
+TEST_F(GameWindowTest, VolumesFollowTheSettings) {
+    GameWindow window(loop, audio, false);
+    LoadMap(window);
+    EXPECT_EQ(audio.Music(), "Music/pellet");
+    struct Case {
+        bool music, sound;
+        float musicVolume, soundVolume;
+    };
+    for (const Case& c : {Case{false, true, 0, 1}, Case{true, false, 0.5f, 0}, Case{true, true, 0.5f, 1}}) {
+        GameData::Instance->settings->music = c.music;
+        GameData::Instance->settings->sound = c.sound;
+        GameWindow::instance->Session().UpdateMusicVolume();
+        GameWindow::instance->Session().UpdateSoundVolume();
+        EXPECT_EQ(audio.MusicVolume(), c.musicVolume);
+        EXPECT_EQ(audio.SoundVolume(), c.soundVolume);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace thornvale {
 
 bool BreakCardAds::IsRewardedVideoReady() const {
-    return !noAds_ && presenter_ && !*showing_;
+    return !NoAdsSet() && presenter_ && !*showing_;
 }
 
 void BreakCardAds::ShowRewardedVideo(std::function<void()> onWatched) {

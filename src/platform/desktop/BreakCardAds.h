@@ -16,7 +16,9 @@ class BreakCardAds final : public AdService {
 
     void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
     void SetNoAds(bool noAds) { noAds_ = noAds; }
-    bool NoAdsSet() const { return noAds_; }
+    // Asks `setting` at every question, so the player's choice applies as soon as it changes.
+    void FollowNoAds(std::function<bool()> setting) { noAdsSetting_ = std::move(setting); }
+    bool NoAdsSet() const { return noAds_ || (noAdsSetting_ && noAdsSetting_()); }
 
     void ShowInterstitial() override {}
     // Ready while ads are on, a card can be shown and no card is showing.
@@ -27,6 +29,7 @@ class BreakCardAds final : public AdService {
   private:
     Presenter presenter_;
     bool noAds_ = false;
+    std::function<bool()> noAdsSetting_;
     // Shared with the card's callback, which may run after this object is gone.
     std::shared_ptr<bool> showing_ = std::make_shared<bool>(false);
 };
