@@ -8,6 +8,7 @@
 
 #include "core/DateTime.h"
 #include "core/LevelData.h"
+#include "core/Refusal.h"
 #include "core/ResourceData.h"
 #include "core/RewardData.h"
 #include "core/SettingsData.h"
@@ -102,16 +103,19 @@ class GameData {
 
     // Timed bonuses and medals (the player's side of them; the records hold their own timers).
     // The next daily gift: coins, once per calendar day, in list order, nothing past the list.
+    Check CanReceiveDailyReward() const;
     void ReceiveDailyReward();
-    bool IsDailyRewardClaimable() const;
+    bool IsDailyRewardClaimable() const { return !CanReceiveDailyReward(); }
     // What the wheel's segment would pay now for `points` when the spin's seed is `rdIndex`: the same
     // draw for the label and the grant.
     static ResourceData GetLuckySpinResources(int rdIndex, int points);
     // The wheel stopped: spends a turn and pays the drawn segment, resources for positive points, coins
     // for negative ones. Answers the points paid (0 without a turn).
+    Check CanStartLuckySpin() const;
     int StartLuckySpin();
     void ReceiveLuckySpinTurnFromAds();
     // The buff of a flight the player caught; nothing when no tap caught one.
+    Check CanReceiveFlyingReward() const;
     void ReceiveFlyingReward(bool withAds);
     void AddMedal(const MedalData& medal);
     bool HasMedals() const;

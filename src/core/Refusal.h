@@ -36,6 +36,14 @@ class Refusal {
         NotAPair,       // units of different kinds or levels do not merge
         NothingToSkip,  // no timed upgrade of that kind is running
         NoOffer,        // no elixir offer is open
+        NoSuchQuest,    // the map's quest table has no quest of that name
+        NotReady,       // the quest stage is not reached yet, or the next gift waits for midnight
+        AllClaimed,     // every stage of the quest, or every gift of the list, was claimed
+        NoTurn,         // no lucky spin turn is held
+        NothingCaught,  // no tap caught a flying reward that is still unpaid
+        NotOffered,     // the random event is not offered now (or not on this map)
+        NoSuchOption,   // the event has no such option
+        NoMedal,        // no medal of that name in stock
     };
 
     Code code;

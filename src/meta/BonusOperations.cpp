@@ -12,16 +12,20 @@
 
 namespace thornvale {
 
-bool GameData::IsDailyRewardClaimable() const {
-    if (!ConfigsManager::commonConfig || !dailyReward) return false;
-    const auto& list = ConfigsManager::commonConfig->dailyRewards;
-    return dailyReward->day >= 0 && static_cast<std::size_t>(dailyReward->day) < list.size() &&
-           Now() >= dailyReward->nextDate;
+Check GameData::CanReceiveDailyReward() const {
+    using Code = Refusal::Code;
+    const std::size_t gifts =
+        ConfigsManager::commonConfig ? ConfigsManager::commonConfig->dailyRewards.size() : 0;
+    if (dailyReward && dailyReward->day >= 0 && static_cast<std::size_t>(dailyReward->day) >= gifts)
+        return Refuse(Code::AllClaimed, "every daily gift was taken");
+    if (!dailyReward || dailyReward->day < 0 || Now() < dailyReward->nextDate)
+        return Refuse(Code::NotReady, "the next daily gift comes at midnight");
+    return std::nullopt;
 }
 
 void GameData::ReceiveDailyReward() {
     if (!dailyReward) dailyReward = std::make_shared<DailyRewardData>(Now());
-    if (!IsDailyRewardClaimable()) return;
+    if (CanReceiveDailyReward()) return;
     const int day = dailyReward->day;
     const std::int64_t coins = ConfigsManager::commonConfig->dailyRewards[static_cast<std::size_t>(day)].coin;
     AddCoin(coins);
@@ -39,8 +43,13 @@ ResourceData GameData::GetLuckySpinResources(int rdIndex, int points) {
            (static_cast<double>(points) * ConfigsManager::commonConfig->luckySpin.rewardRate);
 }
 
+Check GameData::CanStartLuckySpin() const {
+    if (!luckySpin || luckySpin->turn <= 0) return Refuse(Refusal::Code::NoTurn, "no spin turn left");
+    return std::nullopt;
+}
+
 int GameData::StartLuckySpin() {
-    if (!luckySpin || luckySpin->turn <= 0) return 0;
+    if (CanStartLuckySpin()) return 0;
     // The segment and the seed of its resource type are those the wheel showed, drawn before the turn
     // is spent (spending draws the next segment).
     const int rdIndex = luckySpin->rdIndex;
@@ -61,9 +70,16 @@ void GameData::ReceiveLuckySpinTurnFromAds() {
     modified = true;
 }
 
+Check GameData::CanReceiveFlyingReward() const {
+    if (!TownData::Current()) return Refuse(Refusal::Code::NoMap, "no map is loaded");
+    if (!flyingReward || !flyingReward->HasCaughtReward() || !ConfigsManager::commonConfig)
+        return Refuse(Refusal::Code::NothingCaught, "no flying reward was caught");
+    return std::nullopt;
+}
+
 void GameData::ReceiveFlyingReward(bool withAds) {
+    if (CanReceiveFlyingReward()) return;
     const auto town = TownData::Current();
-    if (!flyingReward || !flyingReward->HasCaughtReward() || !town || !ConfigsManager::commonConfig) return;
     flyingReward->TakeCaughtReward();
     const FlyingRewardConfig& config = ConfigsManager::commonConfig->flyingReward;
     const BuffType type = flyingReward->GetBuffType();
@@ -98,8 +114,13 @@ void GameData::AddReward(const RewardData& reward) {
     for (const auto& medal : reward.medals) AddMedal(medal);
 }
 
+Check MedalData::CanActive() const {
+    if (quantity <= 0) return Refuse(Refusal::Code::NoMedal, "no " + name + " medal left");
+    return std::nullopt;
+}
+
 bool MedalData::Active() {
-    if (quantity <= 0) return false;
+    if (CanActive()) return false;
     quantity -= 1;
     // A medal name without a buff in the configuration grants nothing.
     if (const auto& common = ConfigsManager::commonConfig) {

@@ -59,10 +59,23 @@ void EventData::CheckActive() {
     }
 }
 
-void EventData::ChooseOption(int index, int option) {
+Check EventData::CanChooseOption(int index, int option) const {
+    using Code = Refusal::Code;
     const auto it =
         std::find_if(crIssues.begin(), crIssues.end(), [index](const auto& i) { return i.issue == index; });
-    if (it == crIssues.end() || it->status != Status::Actived) return;
+    const auto config = CurrentEventConfig(index);
+    if (it == crIssues.end() || it->status != Status::Actived || !config)
+        return Refuse(Code::NotOffered, "event " + std::to_string(index) + " is not offered");
+    if (option < -1 || (option >= 0 && static_cast<std::size_t>(option) >= config->options.size()))
+        return Refuse(Code::NoSuchOption,
+                      "event " + std::to_string(index) + " has no option " + std::to_string(option));
+    return std::nullopt;
+}
+
+void EventData::ChooseOption(int index, int option) {
+    if (CanChooseOption(index, option)) return;
+    const auto it =
+        std::find_if(crIssues.begin(), crIssues.end(), [index](const auto& i) { return i.issue == index; });
     AnalyticsManager::LogEvent("event_choice", {{"issue", static_cast<std::int64_t>(index)},
                                                 {"option", static_cast<std::int64_t>(option)}});
     if (option == -1) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/Refusal.h"
 #include "platform/Json.h"
 
 namespace thornvale {
@@ -45,6 +46,7 @@ class EventData {
     // town; at most one per call.
     void CheckActive();
     // Option `option` of an offered issue; -1 closes it with no consequence.
+    Check CanChooseOption(int index, int option) const;
     void ChooseOption(int index, int option);
     // Whether the issue waits with a result to show; an option without a result finishes it silently.
     // An issue past the current map's event list (after a switch to a map with fewer events) is left

@@ -3,6 +3,8 @@
 // a medal spends one and grants that buff.
 #include <string>
 
+#include "core/Refusal.h"
+
 namespace thornvale {
 
 class MedalData {
@@ -10,6 +12,7 @@ class MedalData {
     std::string name;
     int quantity = 0;
 
+    Check CanActive() const;
     // Spends one medal and grants its buff to the current town; nothing without a medal in stock.
     // Answers whether one was spent.
     bool Active();

@@ -142,10 +142,7 @@ void GameShell::CheckLevelUpReward() {
 void GameShell::CheckDailyRewards() {
     const auto& profile = GameData::Instance;
     if (!profile) return;
-    const auto& common = ConfigsManager::commonConfig;
-    if (profile->dailyReward && common &&
-        profile->dailyReward->day < static_cast<int>(common->dailyRewards.size()) &&
-        GameData::Now() >= profile->dailyReward->nextDate && popups_.dailyReward)
+    if (profile->dailyReward && !profile->CanReceiveDailyReward() && popups_.dailyReward)
         popups_.dailyReward();
     if (profile->luckySpin) profile->luckySpin->SetOnline();
 }

@@ -121,36 +121,37 @@ std::vector<std::string> GreedyPolicy::CollectBonuses(SimCounters& counters) {
     const auto& profile = GameData::Instance;
     if (!town || !profile) return moves;
     for (const auto& quest : town->GetQuestList()) {
-        while (quest->IsFinished()) {
+        while (!town->CanClaimQuest(quest->name)) {
             const int level = quest->level;
             town->ClaimQuest(quest->name);
-            if (quest->level == level) break;
             ++counters.questsClaimed;
             moves.push_back("quest " + quest->name + " stage " + std::to_string(level + 1) + " claimed");
         }
     }
-    if (profile->IsDailyRewardClaimable()) {
+    if (!profile->CanReceiveDailyReward()) {
         const int day = profile->dailyReward->day;
         profile->ReceiveDailyReward();
         ++counters.dailyClaimed;
         moves.push_back("daily reward " + std::to_string(day + 1) + " taken");
     }
-    if (profile->luckySpin) {
-        profile->luckySpin->UpdateTurn();
-        while (profile->luckySpin->turn > 0) {
-            const int points = profile->StartLuckySpin();
-            ++counters.spins;
-            moves.push_back("spin: " + std::to_string(points) + " points");
-        }
+    if (profile->luckySpin) profile->luckySpin->UpdateTurn();
+    while (!profile->CanStartLuckySpin()) {
+        const int points = profile->StartLuckySpin();
+        ++counters.spins;
+        moves.push_back("spin: " + std::to_string(points) + " points");
     }
-    if (profile->flyingReward && profile->flyingReward->SetActive()) {
+    if (profile->flyingReward && profile->flyingReward->SetActive() && !profile->CanReceiveFlyingReward()) {
         profile->ReceiveFlyingReward(false);
         ++counters.flyingClaimed;
         moves.push_back("flying reward caught: buff " +
                         std::to_string(static_cast<int>(profile->flyingReward->GetBuffType())));
     }
-    for (auto& medal : profile->medals)
-        if (medal.quantity > 0 && medal.Active()) moves.push_back("medal " + medal.name + " activated");
+    for (auto& medal : profile->medals) {
+        if (medal.CanActive()) continue;
+        medal.Active();
+        ++counters.medalsActivated;
+        moves.push_back("medal " + medal.name + " activated");
+    }
     return moves;
 }
 

@@ -86,7 +86,7 @@ ShellPopups SimDriver::Popups() {
     };
     popups.dailyReward = [this] {
         const auto& profile = GameData::Instance;
-        if (!TakesBonuses() || !profile || !profile->IsDailyRewardClaimable()) {
+        if (!TakesBonuses() || !profile || profile->CanReceiveDailyReward()) {
             Note(playedSeconds_, "daily reward offered, left");
             return;
         }
@@ -100,8 +100,20 @@ ShellPopups SimDriver::Popups() {
         const auto event =
             MapData::current ? ConfigsManager::GetEventConfig(MapData::current->name, issue) : nullptr;
         if (!profile || !event) return;
+        // Without a policy the event stays offered for a script line to answer.
+        if (!options_.greedy) {
+            if (announcedEvents_.insert(issue).second) {
+                ++counters_.eventsOffered;
+                Note(playedSeconds_, "event " + std::to_string(issue) + " \"" + event->text + "\" offered");
+            }
+            return;
+        }
         ++counters_.eventsOffered;
         const int option = TakesBonuses() ? GreedyPolicy::ChooseEventOption(*event) : -1;
+        if (const auto refused = profile->eventData->CanChooseOption(issue, option)) {
+            Note(playedSeconds_, "event " + std::to_string(issue) + " left: " + refused->reason);
+            return;
+        }
         profile->eventData->ChooseOption(issue, option);
         if (option >= 0) ++counters_.eventsChosen;
         Note(playedSeconds_,

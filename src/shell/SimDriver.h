@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ class SimDriver {
     double playedSeconds_ = 0;
     SimCounters counters_;
     bool mapLost_ = false;
+    std::set<int> announcedEvents_;  // events offered to a run without a policy
     GameShell::SaveStats autosaveStats_;
 };
 

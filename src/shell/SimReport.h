@@ -16,6 +16,7 @@ struct SimCounters {
     int dailyClaimed = 0;
     int spins = 0;
     int flyingClaimed = 0;
+    int medalsActivated = 0;
 };
 
 class SimReport {

@@ -29,6 +29,12 @@ const std::vector<OperationShape>& Shapes() {
         {"SkipUpgrade", {"slot"}},
         {"UpLevel", {}},
         {"ElixirOffer", {"accept"}},
+        {"ClaimQuest", {"name"}},
+        {"ReceiveDailyReward", {}},
+        {"StartLuckySpin", {}},
+        {"CatchFlyingReward", {}},
+        {"ChooseEventOption", {"issue", "option"}},
+        {"ActiveMedal", {"name"}},
     };
     return shapes;
 }
@@ -67,6 +73,9 @@ std::vector<ScriptOperation> SimScript::Parse(const std::string& text) {
             read("unit_id", op.unitId);
             read("other_id", op.otherId);
             read("accept", op.accept);
+            read("name", op.name);
+            read("issue", op.issue);
+            read("option", op.option);
             operations.push_back(op);
         } catch (const JsonError& e) {
             throw ScriptError(e.what());
@@ -148,6 +157,33 @@ Check SimScript::Apply(const ScriptOperation& operation) {
         if (!operation.accept) return std::nullopt;  // declining changes nothing
         if (auto refused = offer->CanAccept()) return refused;
         offer->Accept();
+    } else if (!GameData::Instance) {
+        return Refuse(Code::NoMap, "no profile is loaded");
+    } else if (op == "ClaimQuest") {
+        if (auto refused = town->CanClaimQuest(operation.name)) return refused;
+        town->ClaimQuest(operation.name);
+    } else if (op == "ReceiveDailyReward") {
+        if (auto refused = GameData::Instance->CanReceiveDailyReward()) return refused;
+        GameData::Instance->ReceiveDailyReward();
+    } else if (op == "StartLuckySpin") {
+        if (auto refused = GameData::Instance->CanStartLuckySpin()) return refused;
+        GameData::Instance->StartLuckySpin();
+    } else if (op == "CatchFlyingReward") {
+        // The tap, then the popup's confirm button.
+        const auto& flight = GameData::Instance->flyingReward;
+        if (flight && flight->IsFlying()) flight->SetActive();
+        if (auto refused = GameData::Instance->CanReceiveFlyingReward()) return refused;
+        GameData::Instance->ReceiveFlyingReward(false);
+    } else if (op == "ChooseEventOption") {
+        const auto& events = GameData::Instance->eventData;
+        if (!events) return Refuse(Code::NotOffered, "no event is offered");
+        if (auto refused = events->CanChooseOption(operation.issue, operation.option)) return refused;
+        events->ChooseOption(operation.issue, operation.option);
+    } else if (op == "ActiveMedal") {
+        MedalData* medal = GameData::Instance->GetMedal(operation.name);
+        if (!medal) return Refuse(Code::NoMedal, "no " + operation.name + " medal is held");
+        if (auto refused = medal->CanActive()) return refused;
+        medal->Active();
     }
     return std::nullopt;
 }

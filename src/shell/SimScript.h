@@ -19,7 +19,9 @@ class ScriptError : public std::runtime_error {
 struct ScriptOperation {
     double at = 0;   // game seconds from the start of the run
     std::string op;  // UnlockBuilding, FinishUnlockBuilding, UpgradeBuildingItem, Research, HireUnit,
-                     // FireUnit, MergeUnits, SkipUpgrade, UpLevel, ElixirOffer (docs/SCRIPTS.md)
+                     // FireUnit, MergeUnits, SkipUpgrade, UpLevel, ElixirOffer, ClaimQuest,
+                     // ReceiveDailyReward, StartLuckySpin, CatchFlyingReward, ChooseEventOption,
+                     // ActiveMedal
     int slot = -1;
     std::string item;  // an item of the building, or a research of the home building
     std::string unit;  // a unit kind to hire
@@ -27,6 +29,9 @@ struct ScriptOperation {
     int unitId = 0;       // the unit fired, or the first of two to merge
     int otherId = 0;      // the second unit to merge
     bool accept = false;  // the answer to the elixir offer
+    std::string name;     // a quest or a medal
+    int issue = -1;       // an offered random event
+    int option = -1;      // its chosen option; -1 closes it
     int line = 0;         // where it came from, for messages
 };
 

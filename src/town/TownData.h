@@ -191,6 +191,8 @@ class TownData : public BaseData {
     void CheckHireUnitQuest(const UnitData& unit);
     // Records whose current stage can be claimed: the quest button's badge.
     int CountFinishedQuests() const;
+    // Whether the current stage of quest `name` can be claimed now.
+    Check CanClaimQuest(const std::string& name) const;
     // Pays the current stage's reward and moves to the next stage, once per finished stage.
     void ClaimQuest(const std::string& name);
     // The quest list: every configured quest not yet done (with a fresh, unstored record where the town

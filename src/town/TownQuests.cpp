@@ -62,9 +62,24 @@ int TownData::CountFinishedQuests() const {
                                           [](const auto& quest) { return quest && quest->IsFinished(); }));
 }
 
-void TownData::ClaimQuest(const std::string& name) {
+Check TownData::CanClaimQuest(const std::string& name) const {
+    using Code = Refusal::Code;
+    const auto config = ConfigsManager::GetQuestConfig(name);
+    if (!config) return Refuse(Code::NoSuchQuest, "there is no quest '" + name + "' on this map");
     const auto quest = GetQuestByName(name);
-    if (!quest || !quest->IsFinished()) return;
+    const int progress = quest ? quest->progress : 0;
+    if (quest && quest->IsDone()) return Refuse(Code::AllClaimed, "every stage of '" + name + "' is claimed");
+    const int level = quest ? quest->level : 0;
+    if (!quest || !quest->IsFinished())
+        return Refuse(Code::NotReady, "'" + name + "' needs " +
+                                          std::to_string(config->GetRequirement(level)) + ", has " +
+                                          std::to_string(progress));
+    return std::nullopt;
+}
+
+void TownData::ClaimQuest(const std::string& name) {
+    if (CanClaimQuest(name)) return;
+    const auto quest = GetQuestByName(name);
     const int stage = quest->level;
     AddResource(quest->Config()->GetRewards(stage));
     quest->level += 1;

@@ -201,18 +201,31 @@ TEST_F(HeadlessGame, AScriptsRefusedLinesAreJournalledWithTheirReasonAndCounted)
         "{\"at\": 2, \"do\": \"FinishUnlockBuilding\", \"slot\": 1}\n"
         "{\"at\": 3, \"do\": \"MergeUnits\", \"unit_id\": 1, \"other_id\": 1}\n"
         "{\"at\": 4, \"do\": \"FireUnit\", \"unit_id\": 1}\n"
-        "{\"at\": 5, \"do\": \"UpLevel\"}\n");
+        "{\"at\": 5, \"do\": \"UpLevel\"}\n"
+        "{\"at\": 6, \"do\": \"ClaimQuest\", \"name\": \"Moat\"}\n"
+        "{\"at\": 6, \"do\": \"ReceiveDailyReward\"}\n"
+        "{\"at\": 6, \"do\": \"StartLuckySpin\"}\n"
+        "{\"at\": 6, \"do\": \"StartLuckySpin\"}\n"
+        "{\"at\": 6, \"do\": \"CatchFlyingReward\"}\n"
+        "{\"at\": 6, \"do\": \"ChooseEventOption\", \"issue\": 40, \"option\": 0}\n"
+        "{\"at\": 6, \"do\": \"ActiveMedal\", \"name\": \"medal_gold\"}\n");
     SceneMapHost scenes;
     SimDriver driver(scenes, options);
     driver.Run(clock);
     const auto& refusals = driver.Refusals();
-    ASSERT_EQ(refusals.size(), 5u);
+    ASSERT_EQ(refusals.size(), 11u);
     EXPECT_EQ(refusals[0].line, 1);
     EXPECT_EQ(refusals[0].refusal.code, Refusal::Code::RequirementNotMet);
     EXPECT_EQ(refusals[1].refusal.code, Refusal::Code::NoSuchSlot);
     EXPECT_EQ(refusals[2].refusal.code, Refusal::Code::SameUnit);
     EXPECT_EQ(refusals[3].refusal.code, Refusal::Code::NotAWarrior) << "unit 1 is the farm's first farmer";
     EXPECT_EQ(refusals[4].refusal.code, Refusal::Code::NotEnoughExperience);
+    // The claims: a new profile holds one spin turn, and nothing else is due in its first minute.
+    const Refusal::Code claims[] = {Refusal::Code::NoSuchQuest, Refusal::Code::NotReady,
+                                    Refusal::Code::NoTurn,      Refusal::Code::NothingCaught,
+                                    Refusal::Code::NotOffered,  Refusal::Code::NoMedal};
+    for (std::size_t i = 0; i < std::size(claims); ++i)
+        EXPECT_EQ(refusals[5 + i].refusal.code, claims[i]) << i;
     const auto& journal = driver.Journal();
     const auto line = std::find_if(journal.begin(), journal.end(), [](const std::string& l) {
         return l.find("line 2 UnlockBuilding") != std::string::npos;
