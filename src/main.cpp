@@ -1,12 +1,15 @@
-// The thornvale program: the game's headless commands.
+// The thornvale program: the game's commands. A usage error exits with 2, any other failure with 1.
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -38,48 +41,11 @@ namespace {
 
 using namespace thornvale;
 
-const char* const kHelp =
-    "Thornvale, an idle town-management game.\n"
-    "\n"
-    "usage: thornvale [--data-dir DIR] <command> [arguments]\n"
-    "\n"
-    "commands:\n"
-    "  sim [options]      play the game headless on the player's store, on a clock of its own:\n"
-    "      --hours H | --seconds S   game time to play (default 1 hour)\n"
-    "      --start DATE              the clock at the start, as 2026-01-31T08:00:00 (default: now)\n"
-    "      --fps N                   frames per game second (default 30)\n"
-    "      --seed N                  seed of every random draw (default 1)\n"
-    "      --away H                  halfway through, close the game for H hours and come back\n"
-    "      --script FILE             player operations at game times, one JSON object a line:\n"
-    "                                {\"at\": 120, \"do\": \"UnlockBuilding\", \"slot\": 3}\n"
-    "      --policy greedy|none      greedy plays like an attentive player (default none)\n"
-    "      --policy greedy-no-bonus  greedy, but leaves quests, events, gifts, spins and flying rewards\n"
-    "      --map NAME                play that map: pellet, quarry or harbor (default: the last played)\n"
-    "      --report csv FILE         one row per game minute\n"
-    "      --autosave S              save every S game seconds and at each new day (default 60)\n"
-    "      --heartbeat               print \"played N\" after each game second\n"
-    "                     a second game on the same data folder is refused while one runs\n"
-    "  play [options]     open the game's window on the player's store:\n"
-    "      --size WxH                the window's size (default 540x960, portrait)\n"
-    "      --fullscreen              start full screen (F11 toggles)\n"
-    "      --debug-draw              outline the scene's slots, paths, fighting areas and exit points\n"
-    "      --headless-frames N       draw N frames offscreen, without a display, then stop\n"
-    "      --screenshot FILE         with --headless-frames: write the last frame as a PNG\n"
-    "      --verbose                 log every message (taps, camera moves, loading) to stderr\n"
-    "  scene check MAP    check a map's scene against the configuration\n"
-    "  save export FILE   write every document of the save store into one JSON file\n"
-    "  save import FILE   check every document of FILE, then write them all (nothing if any is invalid);\n"
-    "                     what is replaced is kept under a backup key\n"
-    "  save check         read every document of the store and report each as valid or not, and why\n"
-    "                     (export and check only read: they work beside a running game)\n"
-    "  --help             show this text\n"
-    "\n"
-    "options:\n"
-    "  --data-dir DIR     the player's data folder (default: $THORNVALE_DATA_DIR, else\n"
-    "                     $XDG_DATA_HOME/thornvale, else ~/.local/share/thornvale)\n";
-
+// A command line the program cannot act on; `command` picks the help the message points to.
 struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& message, std::string command_ = "")
+        : std::runtime_error(message), command(std::move(command_)) {}
+    std::string command;
 };
 
 std::string ReadFile(const std::string& file) {
@@ -90,11 +56,75 @@ std::string ReadFile(const std::string& file) {
     return text.str();
 }
 
-int SaveCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir) {
-    if (args.empty()) throw UsageError("save: expected export, import or check");
-    const std::string& what = args[0];
-    if (what == "check") {
-        if (args.size() != 1) throw UsageError("save check takes no arguments");
+// ---- checks of option values; each message says what was expected ----
+
+std::optional<double> ParseNumber(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(value)) return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+CLI::Validator Number(const std::string& expected, std::function<bool(double)> fits) {
+    return CLI::Validator(
+        [expected, fits](std::string& text) -> std::string {
+            const auto value = ParseNumber(text);
+            return value && fits(*value) ? "" : "'" + text + "' is not " + expected;
+        },
+        "", "");
+}
+
+CLI::Validator ZeroOrMore() {
+    return Number("a number of zero or more", [](double v) { return v >= 0; });
+}
+
+CLI::Validator WholeFrom(double low, double high) {
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "a whole number from %.0f to %.0f", low, high);
+    return Number(expected, [low, high](double v) { return v >= low && v <= high && v == std::floor(v); });
+}
+
+CLI::Validator Check(const std::string& expected, std::function<bool(const std::string&)> fits) {
+    return CLI::Validator(
+        [expected, fits](std::string& text) -> std::string {
+            return fits(text) ? "" : "'" + text + "' is not " + expected;
+        },
+        "", "");
+}
+
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    try {
+        return std::stoull(text);
+    } catch (const std::exception&) {
+        return std::nullopt;  // above 2^64 - 1
+    }
+}
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
+        w > 8192 || h > 8192)
+        return std::nullopt;
+    return std::pair{w, h};
+}
+
+// ---- save ----
+
+struct SaveArgs {
+    CLI::App* exportCommand = nullptr;
+    CLI::App* importCommand = nullptr;
+    CLI::App* checkCommand = nullptr;
+    std::string file;
+};
+
+int SaveCommand(const SaveArgs& args, const std::optional<std::string>& dataDir) {
+    if (args.checkCommand->parsed()) {
         // Reading only: beside a running game, or on a read-only disk.
         const auto store = SqliteStore::OpenForReading(ResolveDataFolder(dataDir));
         const auto reports = SaveTool(*store).Check();
@@ -107,11 +137,9 @@ int SaveCommand(const std::vector<std::string>& args, const std::optional<std::s
         if (reports.empty()) std::printf("the store holds no documents\n");
         return allValid ? 0 : 1;
     }
-    if (what != "export" && what != "import") throw UsageError("save: unknown command '" + what + "'");
-    if (args.size() != 2) throw UsageError("save " + what + ": expected one FILE");
-    const std::string& file = args[1];
+    const std::string& file = args.file;
     const auto folder = ResolveDataFolder(dataDir);
-    if (what == "export") {
+    if (args.exportCommand->parsed()) {
         const auto store = SqliteStore::OpenForReading(folder);
         SaveTool tool(*store);
         std::ofstream out(file, std::ios::binary);
@@ -136,92 +164,132 @@ void LoadConfiguration() {
                                  " is incomplete");
 }
 
-int SceneCommand(const std::vector<std::string>& args) {
-    if (args.size() != 2 || args[0] != "check") throw UsageError("expected: scene check MAP");
+// ---- scene ----
+
+int SceneCommand(const std::string& map) {
     LoadConfiguration();
-    const auto errors = CheckMapScene(args[1]);
+    const auto errors = CheckMapScene(map);
     for (const auto& e : errors) std::printf("%s\n", e.c_str());
-    if (errors.empty()) std::printf("scene %s: ok\n", args[1].c_str());
+    if (errors.empty()) std::printf("scene %s: ok\n", map.c_str());
     return errors.empty() ? 0 : 1;
 }
 
-double NumberArgument(const std::vector<std::string>& args, std::size_t& i, const std::string& name) {
-    if (i + 1 >= args.size()) throw UsageError(name + " needs a number");
-    const std::string& text = args[++i];
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(value) || value < 0) throw std::invalid_argument(text);
-        return value;
-    } catch (const std::exception&) {
-        throw UsageError(name + ": '" + text + "' is not a number of zero or more");
-    }
+// ---- sim ----
+
+struct SimArgs {
+    CLI::Option* hours = nullptr;
+    CLI::Option* seconds = nullptr;
+    double hoursValue = 1;
+    double secondsValue = 0;
+    double fps = 30;
+    std::string seed = "1";
+    CLI::Option* away = nullptr;
+    double awayValue = 0;
+    double autosave = 60;
+    bool heartbeat = false;
+    std::string start;
+    std::string script;
+    std::string policy = "none";
+    std::string map;
+    std::vector<std::string> report;
+    std::string journal;
+    bool listSlots = false;
+};
+
+void AddSimOptions(CLI::App& sim, SimArgs& args) {
+    args.hours = sim.add_option("--hours", args.hoursValue, "game time to play, in hours (default 1)")
+                     ->type_name("H")
+                     ->check(ZeroOrMore());
+    args.seconds =
+        sim.add_option("--seconds", args.secondsValue, "game time to play, in seconds, instead of --hours")
+            ->type_name("S")
+            ->check(ZeroOrMore());
+    sim.add_option("--start", args.start,
+                   "the clock at the start, such as 2026-01-31T08:00:00 (default: now)")
+        ->type_name("DATE")
+        ->check(Check("a date like 2026-01-31T08:00:00",
+                      [](const std::string& t) { return DateTime::Parse(t).has_value(); }));
+    sim.add_option("--fps", args.fps, "frames per game second, from 1 to 1000 (default 30)")
+        ->type_name("N")
+        ->check(WholeFrom(1, 1000));
+    sim.add_option("--seed", args.seed, "seed of every random draw (default 1)")
+        ->type_name("N")
+        ->check(Check("a whole number of zero or more, below 2^64",
+                      [](const std::string& t) { return ParseSeed(t).has_value(); }));
+    args.away =
+        sim.add_option("--away", args.awayValue, "halfway through, close the game for H hours and come back")
+            ->type_name("H")
+            ->check(ZeroOrMore());
+    sim.add_option("--script", args.script,
+                   "player operations at game times, one JSON object a line, such as\n"
+                   "{\"at\": 120, \"do\": \"UnlockBuilding\", \"slot\": 3} (docs/SCRIPTS.md)")
+        ->type_name("FILE");
+    sim.add_option("--policy", args.policy,
+                   "greedy plays like an attentive player; greedy-no-bonus builds the\n"
+                   "same way but leaves quests, events, gifts, spins and flying\n"
+                   "rewards; none makes no moves (default)")
+        ->type_name("greedy|greedy-no-bonus|none")
+        ->check(Check("greedy, greedy-no-bonus or none", [](const std::string& t) {
+            return t == "greedy" || t == "greedy-no-bonus" || t == "none";
+        }));
+    sim.add_option("--map", args.map, "play that map: pellet, quarry or harbor (default: the last played)")
+        ->type_name("NAME");
+    sim.add_option("--report", args.report,
+                   "one row per game minute; as FILE, - writes it to standard output\n"
+                   "(and the summary to standard error)")
+        ->type_name("csv FILE")
+        ->expected(2);
+    sim.add_option("--journal", args.journal,
+                   "write the whole journal: every move, answer, script line (done or\n"
+                   "refused, and why) and new unit with its id")
+        ->type_name("FILE");
+    sim.add_option("--autosave", args.autosave, "save every S game seconds and at each new day (default 60)")
+        ->type_name("S")
+        ->check(Number("a number of seconds above 0", [](double v) { return v > 0; }));
+    sim.add_flag("--heartbeat", args.heartbeat, "print \"played N\" after each game second");
+    sim.add_flag("--list-slots", args.listSlots,
+                 "list the map's building slots and the player's units by the\n"
+                 "numbers a script names them with, and play nothing");
+    sim.footer("A second game on the same data folder is refused while one runs.");
 }
 
-std::string TextArgument(const std::vector<std::string>& args, std::size_t& i, const std::string& name) {
-    if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
-    return args[++i];
-}
-
-int SimCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir) {
+int SimCommand(const SimArgs& args, const std::optional<std::string>& dataDir) {
     SimOptions options;
     options.start = SystemClock().Now();
-    std::uint64_t seed = 1;
-    std::optional<std::string> csvFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        if (a == "--hours")
-            options.seconds = NumberArgument(args, i, a) * 3600;
-        else if (a == "--seconds")
-            options.seconds = NumberArgument(args, i, a);
-        else if (a == "--fps")
-            options.fps = std::max(1, static_cast<int>(NumberArgument(args, i, a)));
-        else if (a == "--seed")
-            seed = static_cast<std::uint64_t>(NumberArgument(args, i, a));
-        else if (a == "--away")
-            options.awayHours = NumberArgument(args, i, a);
-        else if (a == "--autosave") {
-            options.autosaveSeconds = NumberArgument(args, i, a);
-            if (!(options.autosaveSeconds > 0))
-                throw UsageError("--autosave: expected a number of seconds above 0");
-        } else if (a == "--heartbeat") {
-            options.everySecond = [](double played) {
-                std::printf("played %.0f\n", played);
-                std::fflush(stdout);
-            };
-        } else if (a == "--start") {
-            const std::string text = TextArgument(args, i, a);
-            const auto start = DateTime::Parse(text);
-            if (!start) throw UsageError("--start: '" + text + "' is not a date like 2026-01-31T08:00:00");
-            options.start = *start;
-        } else if (a == "--script") {
-            const std::string file = TextArgument(args, i, a);
-            try {
-                options.script = SimScript::Parse(ReadFile(file));
-            } catch (const ScriptError& e) {
-                throw std::runtime_error(file + ": " + e.what());
-            }
-        } else if (a == "--policy") {
-            const std::string policy = TextArgument(args, i, a);
-            if (policy != "greedy" && policy != "greedy-no-bonus" && policy != "none")
-                throw UsageError("--policy: expected greedy, greedy-no-bonus or none");
-            options.greedy = policy != "none";
-            options.bonuses = policy == "greedy";
-        } else if (a == "--map") {
-            options.map = TextArgument(args, i, a);
-        } else if (a == "--report") {
-            if (TextArgument(args, i, a) != "csv") throw UsageError("--report: expected csv FILE");
-            csvFile = TextArgument(args, i, "--report csv");
-        } else {
-            throw UsageError("sim: unknown option '" + a + "'");
+    if (args.seconds->count() > 0 && args.hours->count() > 0)
+        throw UsageError("--hours and --seconds: give one of them", "sim");
+    if (args.seconds->count() > 0)
+        options.seconds = args.secondsValue;
+    else
+        options.seconds = args.hoursValue * 3600;
+    options.fps = static_cast<int>(args.fps);
+    const std::uint64_t seed = *ParseSeed(args.seed);
+    if (args.away->count() > 0) options.awayHours = args.awayValue;
+    options.autosaveSeconds = args.autosave;
+    if (!args.start.empty()) options.start = *DateTime::Parse(args.start);
+    options.greedy = args.policy != "none";
+    options.bonuses = args.policy == "greedy";
+    options.map = args.map;
+    if (!args.report.empty() && (args.report.size() != 2 || args.report[0] != "csv"))
+        throw UsageError("--report: expected csv FILE", "sim");
+    const bool csvToStdout = !args.report.empty() && args.report[1] == "-";
+    if (csvToStdout && args.heartbeat)
+        throw UsageError("--heartbeat and --report csv - would both write to standard output", "sim");
+    if (args.heartbeat) {
+        options.everySecond = [](double played) {
+            std::printf("played %.0f\n", played);
+            std::fflush(stdout);
+        };
+    }
+    if (!args.script.empty()) {
+        try {
+            options.script = SimScript::Parse(ReadFile(args.script));
+        } catch (const ScriptError& e) {
+            throw std::runtime_error(args.script + ": " + e.what());
         }
     }
 
-    if (const auto problem = SimDriver::Problem(options)) throw UsageError("sim: " + *problem);
+    if (const auto problem = SimDriver::Problem(options)) throw UsageError("sim: " + *problem, "sim");
     const auto folder = ResolveDataFolder(dataDir);
     const DataFolderLock lock(folder);  // one game per data folder, for the whole run
     Preferences::Install(SqliteStore::OpenInFolder(folder));
@@ -231,17 +299,31 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
         !options.map.empty() && std::find(maps.begin(), maps.end(), options.map) == maps.end()) {
         std::string known;
         for (const auto& m : maps) known += (known.empty() ? "" : ", ") + m;
-        throw UsageError("--map: no map named '" + options.map + "'; the maps are " + known);
+        throw UsageError("--map: no map named '" + options.map + "'; the maps are " + known, "sim");
     }
     ManualClock clock(options.start);
     ScopedClock scoped(clock);
     GlobalRandom::Seed(seed);
 
+    if (args.listSlots) {
+        options.slotList = &std::cout;
+        SceneMapHost scenes;
+        SimDriver(scenes, options).Run(clock);
+        return 0;
+    }
+    // The files are opened before the run, so a bad path does not cost a long run.
     std::ofstream csv;
-    if (csvFile) {
-        csv.open(*csvFile, std::ios::binary);
-        if (!csv) throw std::runtime_error("cannot write '" + *csvFile + "'");
+    if (csvToStdout) {
+        options.csv = &std::cout;
+    } else if (!args.report.empty()) {
+        csv.open(args.report[1], std::ios::binary);
+        if (!csv) throw std::runtime_error("cannot write '" + args.report[1] + "'");
         options.csv = &csv;
+    }
+    std::ofstream journalFile;
+    if (!args.journal.empty()) {
+        journalFile.open(args.journal, std::ios::binary);
+        if (!journalFile) throw std::runtime_error("cannot write '" + args.journal + "'");
     }
     if (isatty(STDERR_FILENO)) {
         options.progress = [](double fraction) {
@@ -257,67 +339,85 @@ int SimCommand(const std::vector<std::string>& args, const std::optional<std::st
     SimDriver driver(scenes, options);
     driver.Run(clock);
 
-    if (driver.MapLost())
-        std::printf("the map was lost; the next run starts a new one\n");
-    else
-        std::printf("played %.0f game seconds; the store in %s holds the result\n", options.seconds,
-                    folder.c_str());
-    if (const auto& saves = driver.AutosaveStats(); saves.count > 0)
-        std::printf("autosaves: %d, longest %.2f ms, mean %.2f ms, failed %d\n", saves.count, saves.longestMs,
-                    saves.totalMs / saves.count, saves.failed);
     const auto& journal = driver.Journal();
+    if (journalFile.is_open()) {
+        for (const auto& line : journal) journalFile << line << "\n";
+        if (!journalFile.flush()) throw std::runtime_error("cannot write '" + args.journal + "'");
+    }
+    // With the report on standard output, the summary goes to standard error so the output stays CSV.
+    std::cout.flush();
+    FILE* const out = csvToStdout ? stderr : stdout;
+    if (driver.MapLost())
+        std::fprintf(out, "the map was lost; the next run starts a new one\n");
+    else
+        std::fprintf(out, "played %.0f game seconds; the store in %s holds the result\n", options.seconds,
+                     folder.c_str());
+    if (const auto& saves = driver.AutosaveStats(); saves.count > 0)
+        std::fprintf(out, "autosaves: %d, longest %.2f ms, mean %.2f ms, failed %d\n", saves.count,
+                     saves.longestMs, saves.totalMs / saves.count, saves.failed);
     const std::size_t shown = std::min<std::size_t>(journal.size(), 12);
-    if (shown) std::printf("last moves:\n");
+    if (shown)
+        std::fprintf(out, "last moves%s:\n", journalFile.is_open() ? " (all in the journal file)" : "");
     for (std::size_t i = journal.size() - shown; i < journal.size(); ++i)
-        std::printf("  %s\n", journal[i].c_str());
+        std::fprintf(out, "  %s\n", journal[i].c_str());
     if (!options.script.empty()) {
         const auto& refusals = driver.Refusals();
-        std::printf("script: %zu of %zu lines refused\n", refusals.size(), options.script.size());
+        std::fprintf(out, "script: %zu of %zu lines refused\n", refusals.size(), options.script.size());
         for (const auto& r : refusals)
-            std::printf("  line %d %s at %.1fs: %s\n", r.line, r.op.c_str(), r.at, r.refusal.reason.c_str());
+            std::fprintf(out, "  line %d %s at %.1fs: %s\n", r.line, r.op.c_str(), r.at,
+                         r.refusal.reason.c_str());
     }
     std::vector<std::string> kinds;
     for (const auto& [name, config] : ConfigsManager::units) kinds.push_back(name);
     SimReport summary(kinds);
     summary.SetFightLog(&driver.Fights());
-    summary.WriteSummary(std::cout);
+    std::fflush(out);
+    summary.WriteSummary(csvToStdout ? std::cerr : std::cout);
     return 0;
 }
 
-int PlayCommand(const std::vector<std::string>& args, const std::optional<std::string>& dataDir) {
+// ---- play ----
+
+struct PlayArgs {
+    std::string size;
+    bool fullscreen = false;
+    bool debugDraw = false;
+    bool verbose = false;
+    CLI::Option* headlessFramesOption = nullptr;
+    double headlessFrames = 0;
+    std::string screenshot;
+};
+
+void AddPlayOptions(CLI::App& play, PlayArgs& args) {
+    play.add_option("--size", args.size,
+                    "the window's size, each from 64 to 8192 (default 540x960, portrait)")
+        ->type_name("WxH")
+        ->check(Check("a size WxH, each from 64 to 8192, such as 540x960",
+                      [](const std::string& t) { return ParseSize(t).has_value(); }));
+    play.add_flag("--fullscreen", args.fullscreen, "start full screen (F11 toggles)");
+    play.add_flag("--debug-draw", args.debugDraw,
+                  "outline the scene's slots, paths, fighting areas and exit points");
+    args.headlessFramesOption = play.add_option("--headless-frames", args.headlessFrames,
+                                                "draw N frames offscreen, without a display, then stop")
+                                    ->type_name("N")
+                                    ->check(WholeFrom(1, 1e6));
+    play.add_option("--screenshot", args.screenshot, "with --headless-frames: write the last frame as a PNG")
+        ->type_name("FILE")
+        ->needs(args.headlessFramesOption);
+    play.add_flag("--verbose", args.verbose, "log every message (taps, camera moves, loading) to stderr");
+}
+
+int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir) {
     const auto started = std::chrono::steady_clock::now();
     SdlOptions options;
-    bool debugDraw = false;
+    if (const auto size = ParseSize(args.size)) std::tie(options.width, options.height) = *size;
+    options.fullscreen = args.fullscreen;
+    const bool debugDraw = args.debugDraw;
+    if (args.verbose) DebugLog::SetStderrLevel(LogLevel::Info);
     std::optional<long> headlessFrames;
+    if (args.headlessFramesOption->count() > 0) headlessFrames = static_cast<long>(args.headlessFrames);
     std::optional<std::string> screenshot;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--size") {
-            const std::string size = TextArgument(args, i, a);
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 ||
-                h < 64 || w > 8192 || h > 8192)
-                throw UsageError("--size: expected WxH, each from 64 to 8192, such as 540x960");
-            options.width = w, options.height = h;
-        } else if (a == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (a == "--debug-draw") {
-            debugDraw = true;
-        } else if (a == "--verbose") {
-            DebugLog::SetStderrLevel(LogLevel::Info);
-        } else if (a == "--headless-frames") {
-            const double n = NumberArgument(args, i, a);
-            if (n < 1 || n > 1e6 || n != std::floor(n))
-                throw UsageError("--headless-frames: expected a whole number from 1");
-            headlessFrames = static_cast<long>(n);
-        } else if (a == "--screenshot") {
-            screenshot = TextArgument(args, i, a);
-        } else {
-            throw UsageError("play: unknown option '" + a + "'");
-        }
-    }
-    if (screenshot && !headlessFrames) throw UsageError("--screenshot needs --headless-frames");
+    if (!args.screenshot.empty()) screenshot = args.screenshot;
 
     const auto folder = ResolveDataFolder(dataDir);
     Preferences::Install(SqliteStore::OpenInFolder(folder));
@@ -386,39 +486,144 @@ int PlayCommand(const std::vector<std::string>& args, const std::optional<std::s
     return 0;
 }
 
-int Run(std::vector<std::string> args) {
-    std::optional<std::string> dataDir;
-    for (std::size_t i = 0; i < args.size();) {
-        if (args[i] == "--data-dir") {
-            if (i + 1 >= args.size()) throw UsageError("--data-dir needs a folder");
-            dataDir = args[i + 1];
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        } else {
-            ++i;
+// ---- the command line ----
+
+// The help shows each option with its value's name only; what it needs or excludes is in its text.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        return option->get_type_name().empty() ? "" : " " + option->get_type_name();
+    }
+};
+
+// A parse error in the program's words: the option or command it is about comes first.
+std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app, const std::string& path) {
+    const std::string text = error.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) &&
+        (text.find("missing") != std::string::npos ||
+         text.find("required but received") != std::string::npos)) {
+        // "--hours: 1 required H missing" says less than which value is missing.
+        const std::string name = text.substr(0, text.find(':'));
+        for (const CLI::App* at = &app;;) {
+            for (const CLI::Option* option : at->get_options())
+                if (option->check_name(name)) return name + " needs " + option->get_type_name();
+            if (at->get_subcommands().empty()) break;
+            at = at->get_subcommands().front();
         }
     }
-    if (args.empty()) throw UsageError("no command given");
-    const std::string command = args[0];
-    args.erase(args.begin());
-    if (command == "--help" || command == "help") {
-        std::fputs(kHelp, stdout);
+    if (!text.starts_with("-") && !path.empty()) return path + ": " + text;
+    return text;
+}
+
+// "sim", "save export": the commands given, outermost first.
+std::string CommandPath(const CLI::App& app) {
+    std::string path;
+    for (const CLI::App* at = &app; !at->get_subcommands().empty();) {
+        at = at->get_subcommands().front();
+        path += (path.empty() ? "" : " ") + at->get_name();
+    }
+    return path;
+}
+
+int Run(int argc, char** argv) {
+    CLI::App app("Thornvale, an idle town-management game.", "thornvale");
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.get_formatter()->column_width(34);
+    // As ever, an option given twice takes its last value.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // Unknown words are gathered and reported below in the program's own words.
+    app.allow_extras();
+    std::string dataDirValue;
+    CLI::Option* const dataDirOption =
+        app.add_option("--data-dir", dataDirValue,
+                       "the player's data folder (default: $THORNVALE_DATA_DIR, else\n"
+                       "$XDG_DATA_HOME/thornvale, else ~/.local/share/thornvale)")
+            ->type_name("DIR");
+    app.footer("`thornvale COMMAND --help` shows one command's options.");
+    // Subcommands pass what they do not know (such as --data-dir after the command) up to the program.
+    const auto command = [](CLI::App& parent, const std::string& name, const std::string& description) {
+        CLI::App* sub = parent.add_subcommand(name, description);
+        sub->fallthrough();
+        sub->allow_extras();
+        return sub;
+    };
+
+    CLI::App* sim =
+        command(app, "sim", "play the game headless on the player's store, on a clock of its own");
+    SimArgs simArgs;
+    AddSimOptions(*sim, simArgs);
+
+    CLI::App* play = command(app, "play", "open the game's window on the player's store");
+    PlayArgs playArgs;
+    AddPlayOptions(*play, playArgs);
+
+    CLI::App* scene = command(app, "scene", "check a map's scene against the configuration");
+    std::string sceneMap;
+    command(*scene, "check", "check a map's scene against the configuration")
+        ->add_option("MAP", sceneMap, "the map: pellet, quarry or harbor")
+        ->type_name("")
+        ->required();
+
+    CLI::App* save = command(app, "save", "the save tool: export, import or check the store's documents");
+    save->footer("export and check only read: they work beside a running game.");
+    SaveArgs saveArgs;
+    saveArgs.exportCommand = command(*save, "export", "write every document of the store into one JSON file");
+    saveArgs.exportCommand->add_option("FILE", saveArgs.file, "the file written")->type_name("")->required();
+    saveArgs.importCommand = command(*save, "import",
+                                     "check every document of FILE, then write them all (nothing if\n"
+                                     "any is invalid); what is replaced is kept under a backup key");
+    saveArgs.importCommand->add_option("FILE", saveArgs.file, "the file read")->type_name("")->required();
+    saveArgs.checkCommand =
+        command(*save, "check", "report each document of the store as valid or not, and why");
+
+    CLI::App* help = command(app, "help", "show this text");
+    help->group("");  // the same as --help
+
+    const auto fullHelp = [&] { return app.help("", CLI::AppFormatMode::All); };
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs((app.get_subcommands().empty() ? fullHelp() : app.help()).c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(UsageMessage(e, app, CommandPath(app)), CommandPath(app));
+    }
+
+    const std::string path = CommandPath(app);
+    std::optional<std::string> dataDir;
+    if (dataDirOption->count() > 0) dataDir = dataDirValue;
+    if (const auto extras = app.remaining(true); !extras.empty()) {
+        const std::string& word = extras.front();
+        if (path.empty()) throw UsageError("unknown command '" + word + "'");
+        if (word.starts_with("-")) throw UsageError(path + ": unknown option '" + word + "'", path);
+        if (path == "save" || path == "scene")
+            throw UsageError(path + ": unknown command '" + word + "'", path);
+        throw UsageError(path + ": unexpected argument '" + word + "'", path);
+    }
+    if (path.empty()) throw UsageError("no command given");
+    if (help->parsed()) {
+        std::fputs(fullHelp().c_str(), stdout);
         return 0;
     }
-    if (command == "save") return SaveCommand(args, dataDir);
-    if (command == "sim") return SimCommand(args, dataDir);
-    if (command == "scene") return SceneCommand(args);
-    if (command == "play") return PlayCommand(args, dataDir);
-    throw UsageError("unknown command '" + command + "'");
+    if (sim->parsed()) return SimCommand(simArgs, dataDir);
+    if (play->parsed()) return PlayCommand(playArgs, dataDir);
+    if (scene->parsed()) {
+        if (path != "scene check") throw UsageError("expected: scene check MAP", "scene");
+        return SceneCommand(sceneMap);
+    }
+    if (path == "save") throw UsageError("save: expected export, import or check", "save");
+    return SaveCommand(saveArgs, dataDir);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(argc, argv);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "thornvale: %s (see thornvale --help)\n", e.what());
+        const std::string help =
+            e.command.empty() ? "thornvale --help" : "thornvale " + e.command + " --help";
+        std::fprintf(stderr, "thornvale: %s (see %s)\n", e.what(), help.c_str());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "thornvale: %s\n", e.what());

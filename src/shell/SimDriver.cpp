@@ -11,6 +11,7 @@
 #include "platform/DebugLog.h"
 #include "shell/GreedyPolicy.h"
 #include "shell/SimReport.h"
+#include "shell/SlotList.h"
 #include "town/TownData.h"
 
 namespace thornvale {
@@ -165,6 +166,11 @@ void SimDriver::Run(ManualClock& clock) {
     while (shell.IsLoading()) {
         shell.Frame();
         shell.AfterFrame();
+    }
+    if (options_.slotList) {
+        // Nothing is played, so nothing is saved: the store stays as it was.
+        if (const auto town = TownData::Current()) WriteSlotList(*town, *options_.slotList);
+        return;
     }
 
     // Unit ids for scripts to name: every unit the player gains is journalled.

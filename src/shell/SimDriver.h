@@ -30,6 +30,7 @@ struct SimOptions {
     std::function<void(double fraction)> progress;   // called now and then while the run goes on
     double autosaveSeconds = 60;                     // game seconds between autosaves
     std::function<void(double played)> everySecond;  // called after each whole game second played
+    std::ostream* slotList = nullptr;  // set: load the map, list its slots and units here, and play nothing
 };
 
 // The factory names of the world map, in its order, for messages that list the playable maps.
