@@ -1,8 +1,12 @@
 // Drawing and start-up of the windowed game on the software renderer, offscreen at 540x960: what a
-// player's frame costs (goal: 4 ms) and how long the window takes to show the first map (goal: 400 ms).
+// player's frame costs (goal: 4 ms for a plain frame), given as median and worst, and how long the window
+// takes to show the first map (goal: 400 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
@@ -12,7 +16,9 @@
 #include "platform/Resources.h"
 #include "platform/desktop/FileResources.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "shell/PlaySession.h"
+#include "ui/GameWindow.h"
+#include "ui/PopupInfo.h"
+#include "ui/PopupLayout.h"
 
 namespace thornvale {
 namespace {
@@ -37,54 +43,59 @@ SdlOptions Offscreen() {
     return options;
 }
 
-void LoadMap(FrameLoop& loop, PlaySession& session, SdlPlatform& platform, ManualClock& clock) {
-    session.Start();
-    for (int i = 0; i < 300 && session.Loading(); ++i) {
-        clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
-        loop.Step(1.0 / 30);
-        platform.Present();
-    }
+void Frame(FrameLoop& loop, SdlPlatform& platform, ManualClock& clock, double dt) {
+    clock.Advance(TimeSpan::FromSeconds(dt));
+    loop.Step(dt);
+    platform.Present();
 }
 
-// One frame of the debug-drawn first map; with range(0) = 1, three stacked popup panels over a
-// backdrop and 60 text labels drawn on top, as a busy screen would.
-void BM_DebugDrawnPelletFrame(benchmark::State& state) {
+void LoadMap(FrameLoop& loop, GameWindow& game, SdlPlatform& platform, ManualClock& clock) {
+    game.Start();
+    for (int i = 0; i < 300 && game.Loading(); ++i) Frame(loop, platform, clock, 1.0 / 30);
+    for (int i = 0; i < 10; ++i) Frame(loop, platform, clock, 1.0 / 30);  // the loading popup fades out
+}
+
+// One frame of the window over the debug-drawn first map. range(0) = 1 is a busy screen: three
+// stacked popups, the top one holding 60 text labels.
+void BM_WindowFrame(benchmark::State& state) {
     const bool busy = state.range(0) != 0;
     FreshStart();
     ManualClock clock(DateTime::FromParts(2026, 3, 14, 9));
     ScopedClock scoped(clock);
     SdlPlatform platform(Offscreen());
     FrameLoop loop(platform.GetInput(), platform.GetCanvas());
-    PlaySession session(loop, platform.GetAudio(), true);
+    GameWindow game(loop, platform.GetAudio(), true);
+    LoadMap(loop, game, platform, clock);
     if (busy) {
-        loop.Add(FrameStage::Draw, [](const Frame& f) {
-            Canvas& c = f.canvas;
-            for (int p = 0; p < 3; ++p) {
-                c.FillRect({0, 0, 540, 960}, Color::Hex(0x000000, 90));
-                c.DrawNineSlice("ui/panel", {24, 24, 24, 24}, {40.f + p * 20, 160.f + p * 60, 460, 560},
-                                colors::kWhite);
-            }
-            TextStyle style;
-            style.size = 18;
-            for (int i = 0; i < 60; ++i)
-                c.DrawText("Label " + std::to_string(i) + ": 1,234 gold",
-                           {80.f + (i % 2) * 200, 250.f + (i / 2) * 15, 190, 20}, style);
-        });
+        PopupBase* top = nullptr;
+        for (int p = 0; p < 3; ++p)
+            top = game.OpenPopup(PopupInfo::kClassName,
+                                 {std::string("Popup ") + std::to_string(p), std::string("Its text.")});
+        for (int i = 0; i < 60; ++i)
+            layout::AddLabel(*top->Background(), "Label" + std::to_string(i),
+                             {-100.f + float(i % 2) * 200, -220.f + float(i / 2) * 15}, {190, 20}, 16)
+                .SetText("Label " + std::to_string(i) + ": 1,234 gold");
+        for (int i = 0; i < 10; ++i) Frame(loop, platform, clock, 1.0 / 30);  // the popups' fades
     }
-    LoadMap(loop, session, platform, clock);
     auto& canvas = platform.GetCanvas();
     const long rendersBefore = canvas.TextRenders();
-    long frames = 0;
+    std::vector<double> ms;
     for (auto _ : state) {
-        loop.Step(1.0 / 60);
-        platform.Present();
-        ++frames;
+        const auto start = std::chrono::steady_clock::now();
+        Frame(loop, platform, clock, 1.0 / 60);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["texts_rendered_per_frame"] =
-        frames ? double(canvas.TextRenders() - rendersBefore) / double(frames) : 0.0;
-    session.Shell().Quit();
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["worst_ms"] = ms.back();
+        state.counters["texts_rendered_per_frame"] =
+            double(canvas.TextRenders() - rendersBefore) / double(ms.size());
+    }
+    game.Session().Shell().Quit();
 }
-BENCHMARK(BM_DebugDrawnPelletFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->ArgName("busy")->Unit(benchmark::kMillisecond);
 
 // From nothing to the first drawn frame of the first map: the window's surface, fonts, the map's load
 // and its first picture (the process start and the dynamic loader are not in it).
@@ -95,10 +106,10 @@ void BM_StartToFirstMapFrame(benchmark::State& state) {
         ScopedClock scoped(clock);
         SdlPlatform platform(Offscreen());
         FrameLoop loop(platform.GetInput(), platform.GetCanvas());
-        PlaySession session(loop, platform.GetAudio(), true);
-        LoadMap(loop, session, platform, clock);
-        loop.Step(1.0 / 30);
-        platform.Present();
+        GameWindow game(loop, platform.GetAudio(), true);
+        game.Start();
+        for (int i = 0; i < 300 && game.Session().Loading(); ++i) Frame(loop, platform, clock, 1.0 / 30);
+        Frame(loop, platform, clock, 1.0 / 30);
     }
 }
 BENCHMARK(BM_StartToFirstMapFrame)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -39,6 +39,29 @@ void CameraRig::Frame(float minX, float minZ, float maxX, float maxZ) {
     Clamp();
 }
 
+void CameraRig::FramePoints(const std::vector<Vector3>& points, Reach reach, float marginPixels) {
+    if (points.empty()) return;
+    // At one pixel per unit the screen offsets are world units along the screen's axes.
+    WorldCamera unit = camera;
+    unit.orthoSize = unit.viewport.y / 2;
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const Vector3& p : points) {
+        const Vector2 s = unit.Project(p);
+        left = std::min(left, s.x - reach.side), right = std::max(right, s.x + reach.side);
+        top = std::min(top, s.y - reach.up), bottom = std::max(bottom, s.y + reach.down);
+    }
+    const float w = std::max(1.0f, camera.viewport.x - 2 * marginPixels);
+    const float h = std::max(1.0f, camera.viewport.y - 2 * marginPixels);
+    const float k = std::min(w / std::max(1e-3f, right - left), h / std::max(1e-3f, bottom - top));
+    // The box's centre on the ground goes to the view's centre; the projection is affine, so it stays
+    // there at any size.
+    const Vector3 centre = unit.Unproject({(left + right) / 2, (top + bottom) / 2});
+    camera.focus = {centre.x, camera.focus.y, centre.z};
+    camera.orthoSize = std::clamp(camera.viewport.y / (2 * k), minSize, maxSize);
+    move_.reset();
+    Clamp();
+}
+
 void CameraRig::Clamp() {
     camera.focus.x = std::clamp(camera.focus.x, minX_, maxX_);
     camera.focus.z = std::clamp(camera.focus.z, minZ_, maxZ_);

@@ -3,6 +3,7 @@
 // at the pointer. The focus stays within the pan limits and the size within its zoom limits. With its
 // input switched off (a finger on the UI, the tutorial) it leaves the camera alone.
 #include <optional>
+#include <vector>
 
 #include "platform/Input.h"
 #include "shell/WorldCamera.h"
@@ -20,6 +21,13 @@ class CameraRig {
     void SetPanLimits(float minX, float minZ, float maxX, float maxZ);
     // Frames the rectangle: focus on its centre, sized so its projection fits the viewport.
     void Frame(float minX, float minZ, float maxX, float maxZ);
+    // How far a picture standing on a point reaches on screen, in world units: up, down and to each side.
+    struct Reach {
+        float up = 0, down = 0, side = 0;
+    };
+    // Frames what stands on `points`: the box of their pictures, as the camera sees it, is centred in the
+    // view and fits it with `marginPixels` to spare on every side.
+    void FramePoints(const std::vector<Vector3>& points, Reach reach, float marginPixels);
 
     // Reads this frame's pointers; answers whether the camera moved.
     bool Update(const InputState& input);

@@ -131,7 +131,8 @@ void PlaySession::OnTick(const Frame&) {
             const GroundBounds b = SceneBounds(*scene, 0);
             rig_.SetPanLimits(b.minX, b.minZ, b.maxX, b.maxZ);
             rig_.maxSize = 1e9f;
-            rig_.Frame(b.minX, b.minZ, b.maxX, b.maxZ);
+            rig_.FramePoints(ScenePoints(*scene), WorldRenderer::kBuildingReach,
+                             WorldRenderer::kFrameMarginPixels);
             rig_.maxSize = rig_.camera.orthoSize * 1.5f;
             framed_ = true;
             DebugLog::Log("map shown: " + MapData::current->name);

@@ -17,6 +17,7 @@ constexpr Color kBlockGraph = Color::Hex(0xC53030, 220);
 constexpr Color kPathLine = Color::Hex(0xC9A66B);
 constexpr Color kFightArea = Color::Hex(0xE53E3E);
 constexpr Color kExitPoint = Color::Hex(0xD53F8C);
+constexpr Color kNamePlate = Color::Hex(0xF4ECD8, 190);
 
 // The art is drawn at 8 pixels per world unit at 1x; its building canvas is 192 x 160 with the foot at (96,
 // 112).
@@ -60,9 +61,14 @@ void DrawPath(Canvas& canvas, const WorldCamera& camera, const BezierPath* path)
 
 }  // namespace
 
-GroundBounds SceneBounds(const Scene& scene, float margin) {
+std::vector<Vector3> ScenePoints(const Scene& scene) {
     std::vector<Vector3> points;
     for (std::size_t i = 0; i < scene.RootCount(); ++i) Collect(scene.Root(i), points);
+    return points;
+}
+
+GroundBounds SceneBounds(const Scene& scene, float margin) {
+    const std::vector<Vector3> points = ScenePoints(scene);
     if (points.empty()) return {-margin, -margin, margin, margin};
     GroundBounds b{points[0].x, points[0].z, points[0].x, points[0].z};
     for (const auto& p : points) {
@@ -76,6 +82,7 @@ void WorldRenderer::Draw(Canvas& canvas, const Scene& scene, const WorldCamera& 
     DrawGround(canvas, scene, camera);
     if (debugDraw) DrawDebug(canvas, scene, camera);
     DrawBuildings(canvas, scene, camera);
+    if (debugDraw) DrawDebugNames(canvas, scene, camera);
 }
 
 void WorldRenderer::DrawGround(Canvas& canvas, const Scene& scene, const WorldCamera& camera) {
@@ -115,11 +122,26 @@ void WorldRenderer::DrawBuildings(Canvas& canvas, const Scene& scene, const Worl
     }
 }
 
-void WorldRenderer::DrawDebug(Canvas& canvas, const Scene& scene, const WorldCamera& camera) {
+void WorldRenderer::DrawDebugNames(Canvas& canvas, const Scene& scene, const WorldCamera& camera) {
     TextStyle label;
     label.size = 11;
     label.color = colors::kInk;
     label.hAlign = HAlign::Center;
+    const float viewW = float(canvas.Width());
+    for (const BuildingSlot* slot : scene.FindComponents<BuildingSlot>()) {
+        if (!slot->Object().ActiveInHierarchy()) continue;
+        const Vector2 at = camera.Project(slot->Object().WorldPosition());
+        if (at.x < 0 || at.x > viewW || at.y < -18 || at.y > float(canvas.Height()))
+            continue;  // slot not in view
+        // Kept whole inside the view: a name at the edge slides in rather than being cut.
+        const float w = canvas.MeasureText(slot->buildingName, label).x + 4;
+        const float x = std::clamp(at.x - w / 2, 0.0f, std::max(0.0f, viewW - w));
+        canvas.FillRoundedRect({x, at.y + 4, w, 14}, 4, kNamePlate);
+        canvas.DrawText(slot->buildingName, {x, at.y + 4, w, 14}, label);
+    }
+}
+
+void WorldRenderer::DrawDebug(Canvas& canvas, const Scene& scene, const WorldCamera& camera) {
     for (const BuildingSlot* slot : scene.FindComponents<BuildingSlot>()) {
         const SceneObject& object = slot->Object();
         if (!object.ActiveInHierarchy()) continue;
@@ -135,8 +157,6 @@ void WorldRenderer::DrawDebug(Canvas& canvas, const Scene& scene, const WorldCam
                                   &slot->pickItemPaths, &slot->waiterPaths})
             for (const auto& path : *paths) DrawPath(canvas, camera, path.Get());
         DrawPath(canvas, camera, slot->waitPath.Get());
-        const Vector2 at = camera.Project(object.WorldPosition());
-        canvas.DrawText(slot->buildingName, {at.x - 60, at.y + 4, 120, 14}, label);
     }
     if (const MapManager* map = scene.FindComponent<MapManager>()) {
         DrawGraph(canvas, camera, map->nodePath.Get(), kWalkGraph);

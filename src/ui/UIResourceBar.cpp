@@ -50,7 +50,10 @@ void UIResourceBar::SetAdditionData(const ResourceData& data) {
 void UIResourceBar::Show(const ResourceData& data, const char* sign) {
     const auto show = [&](Label* label, std::int64_t amount) {
         if (!label) return;
-        label->SetText(sign + GUIUtils::FormatMoney(amount));
+        // Appended, not `sign + text`: g++ 12's optimiser reports a false overlap in that form.
+        std::string text = sign;
+        text += GUIUtils::FormatMoney(amount);
+        label->SetText(text);
         if (hideIfEmpty && label->Parent()) label->Parent()->SetActive(amount > 0);
     };
     show(foodText, data.food);

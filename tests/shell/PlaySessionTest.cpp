@@ -2,6 +2,8 @@
 // reaching the camera, and the close button saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/RecordingCanvas.h"
 #include "shell/PlaySession.h"
 #include "support/GameFixture.h"
@@ -61,6 +63,28 @@ TEST_F(PlaySessionTest, DebugDrawingOutlinesSlotsGraphsFightingAreasAndExits) {
         << "slot footprints and fighting areas";
     EXPECT_GE(canvas.CommandsOf(DrawCommand::Kind::StrokeCircle).size(), 2u) << "exit points";
     EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Line).empty()) << "graph edges";
+
+    // Framed on what is drawn: every building whole in the view and the lot centred, every name whole
+    // and drawn after (over) the buildings.
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& sprite : canvas.CommandsOf(DrawCommand::Kind::Image)) {
+        left = std::min(left, sprite.rect.x), right = std::max(right, sprite.rect.Right());
+        top = std::min(top, sprite.rect.y), bottom = std::max(bottom, sprite.rect.Bottom());
+    }
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, 540);
+    EXPECT_NEAR((left + right) / 2, 270, 30);
+    EXPECT_NEAR((top + bottom) / 2, 480, 30);
+    std::size_t lastSprite = 0, firstName = canvas.Commands().size();
+    for (std::size_t i = 0; i < canvas.Commands().size(); ++i) {
+        const DrawCommand& c = canvas.Commands()[i];
+        if (c.kind == DrawCommand::Kind::Image) lastSprite = i;
+        if (c.kind != DrawCommand::Kind::Text) continue;
+        firstName = std::min(firstName, i);
+        EXPECT_GE(c.rect.x, 0) << c.name;
+        EXPECT_LE(c.rect.Right(), 540) << c.name;
+    }
+    EXPECT_LT(lastSprite, firstName);
 }
 
 TEST_F(PlaySessionTest, DragMovesTheCameraTapPlaysTheClickAndCloseSaves) {

@@ -10,6 +10,8 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "shell/PlaySession.h"
 #include "support/GameFixture.h"
+#include "ui/GameWindow.h"
+#include "ui/PopupInfo.h"
 
 namespace thornvale {
 namespace {
@@ -82,6 +84,31 @@ TEST_F(GoldenPicture, LoadingScreenThenTheDebugDrawnFirstMap) {
     session.Rig().camera.orthoSize /= 2.5f;
     loop.Step(1.0 / 30);
     ExpectPicture(platform, "pellet_debug_zoomed");
+}
+
+TEST_F(GoldenPicture, APopupOverTheMap) {
+    SdlPlatform platform(Offscreen());
+    FrameLoop loop(platform.GetInput(), platform.GetCanvas());
+    GameWindow game(loop, platform.GetAudio(), false);
+    const auto frame = [&] {
+        clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
+        loop.Step(1.0 / 30);
+    };
+    game.Start();
+    for (int i = 0; i < 300 && game.Loading(); ++i) {
+        frame();
+        platform.Present();
+    }
+    ASSERT_FALSE(game.Loading());
+    ASSERT_TRUE(game.OpenPopup(
+        PopupInfo::kClassName,
+        {std::string("Millbrook"), std::string("A friendly town by the river. Its farms feed the valley.")}));
+    for (int i = 0; i < 15; ++i) {  // the loading popup's fade out and the new one's fade and slide in
+        frame();
+        platform.Present();
+    }
+    frame();
+    ExpectPicture(platform, "popup_over_map");
 }
 
 }  // namespace
