@@ -143,9 +143,10 @@ void TutorialManager::AddTutorialUnit(const TutorialConfig::AddUnitConfig& add) 
     const auto building = town ? town->GetBuildingBySlot(add.building) : nullptr;
     if (!building) return;
     // A resumed step finds the unit it added last time still in town: adding it again would double it.
+    // That unit is still frozen (only a later step releases it), which tells it from the building's own.
     for (const auto& unit : town->units)
-        if (unit && unit->name == add.name && unit->townId == add.townId && unit->fromBd == add.building &&
-            !unit->IsLeavedTown())
+        if (unit && unit->locked && unit->name == add.name && unit->townId == add.townId &&
+            unit->fromBd == add.building && !unit->IsLeavedTown())
             return;
     // The unit takes its side from the building it comes from; the building keeps its own owner.
     const int owner = building->townId;

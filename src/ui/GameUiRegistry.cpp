@@ -4,6 +4,7 @@
 #include "ui/PopupInfo.h"
 #include "ui/PopupLoading.h"
 #include "ui/PopupNoticeMsg.h"
+#include "ui/PopupTutorial.h"
 
 namespace thornvale {
 
@@ -12,6 +13,7 @@ void RegisterGameUi(GUIManager& manager) {
     manager.RegisterPopup<PopupInfo>();
     manager.RegisterPopup<PopupNoticeMsg>();
     manager.RegisterPopup<PopupBreakCard>();
+    manager.RegisterPopup<PopupTutorial>();
 }
 
 }  // namespace thornvale

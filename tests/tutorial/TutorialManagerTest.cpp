@@ -381,9 +381,11 @@ TEST_F(TutorialMachine, AnAddedUnitKeepsItsBuildingsOwnerAndIsNotAddedAgainOnRes
     const auto camp = town->GetBuildingBySlot(kCamp);
     const std::vector<Step> steps = {raid, DoneStep()};
 
+    const auto own = PlaceUnit("Raider", kCamp, 2);  // the camp's own raider is no reason to skip
     Start(steps);
-    ASSERT_EQ(Count("Raider"), 1);
-    const auto raider = town->GetUnitByName("Raider");
+    ASSERT_EQ(Count("Raider"), 2);
+    own->GoOutMap(UnitData::LeaveTownReason::LostFight);
+    const auto raider = town->GetUnitsByName("Raider", 2).back();
     EXPECT_EQ(raider->townId, 2);
     EXPECT_EQ(camp->townId, 2);  // the camp stays the enemy's
     EXPECT_TRUE(raider->locked);
