@@ -1,0 +1,6 @@
+#pragma once
+#include "ui/Popup.h"
+#include <SDL.h>
+#include "platform/Clock.h"
+#include "Fine.h"
+#include <vector>

@@ -1,0 +1,3 @@
+#pragma once
+#include "core/Bad.h"
+#include <SDL.h>
