@@ -21,8 +21,26 @@ bool IsGone(UnitData::Status s) {
            s == UnitData::Status::GoOutMap;
 }
 
-int StatusNumber(UnitData::Status s) {
-    return static_cast<int>(s);
+// Waiting for, moving into, in or just out of a fight, until the fight lets the unit go.
+bool IsFightStatus(UnitData::Status s) {
+    using S = UnitData::Status;
+    return s == S::WaitToFight || s == S::PrepareFight || s == S::Fighting || s == S::FightCooldown ||
+           s == S::LostFight;
+}
+
+// A unit in one of these cannot start a merge: it is fighting, leaving, merging or occupying.
+bool BlocksMerging(UnitData::Status s) {
+    using S = UnitData::Status;
+    return IsFightStatus(s) || s == S::LeaveFight || s == S::GoOutMap || s == S::GoToMerge ||
+           s == S::Merging || s == S::GoToOccupy || s == S::Occupying;
+}
+
+// The steps of the working cycle, which all take place at the unit's work building.
+bool WorksAtBuilding(UnitData::Status s) {
+    using S = UnitData::Status;
+    return s == S::Working || s == S::MoveToBuilding || s == S::MoveToWaitingSlot || s == S::InWaitingSlot ||
+           s == S::MoveToWorkingSlot || s == S::ComeinBuilding || s == S::GoPickupItem ||
+           s == S::PickingItem || s == S::FinishWorking || s == S::MoveOutBuilding;
 }
 
 bool CarriesAnything(const ResourceData& r) {
@@ -183,9 +201,7 @@ void UnitData::Update() {
     const auto area = fightingAreaId ? town->GetFightingAreaById(fightingAreaId) : nullptr;
 
     // Work statuses need their building; without one the unit can only wait for a new task.
-    const int n = StatusNumber(status);
-    const bool needsBuilding = (n >= 1 && n <= 6 && n != 2) || (n >= 21 && n <= 25);
-    if (needsBuilding && !building) {
+    if (WorksAtBuilding(status) && !building) {
         SetStatusIdle();
         return;
     }
@@ -709,8 +725,7 @@ bool UnitData::IsMelee() const {
 }
 
 bool UnitData::IsInFighting() const {
-    const int n = StatusNumber(status);
-    return n >= 9 && n <= 13;
+    return IsFightStatus(status);
 }
 
 bool UnitData::IsInMerging() const {
@@ -731,10 +746,9 @@ bool UnitData::IsMaxLevel() const {
 }
 
 bool UnitData::CanMerge() const {
-    const int n = StatusNumber(status);
     // A unit still seated in a fighting area is refused too: merging would leave its seat pointing at
     // nothing.
-    return !removed && !IsMaxLevel() && !(n >= 9 && n <= 19) && fightingAreaId == 0;
+    return !removed && !IsMaxLevel() && !BlocksMerging(status) && fightingAreaId == 0;
 }
 
 bool UnitData::CanMergeWithUnit(const UnitData& other) const {
@@ -743,13 +757,11 @@ bool UnitData::CanMergeWithUnit(const UnitData& other) const {
 }
 
 bool UnitData::CanFire() const {
-    const int n = StatusNumber(status);
-    return !removed && !(n >= 13 && n <= 15) && IsWarrior();
+    return !removed && !IsGone(status) && IsWarrior();
 }
 
 bool UnitData::CanBeAttacked() const {
-    const int n = StatusNumber(status);
-    return !removed && !(n >= 13 && n <= 15);
+    return !removed && !IsGone(status);
 }
 
 bool UnitData::CanAssignJob(const BuildingData& building) const {
@@ -757,8 +769,7 @@ bool UnitData::CanAssignJob(const BuildingData& building) const {
 }
 
 UnitData::WorkingStatus UnitData::GetWorkingStatus() const {
-    const int n = StatusNumber(status);
-    if (n >= 9 && n <= 13) return WorkingStatus::Dancing;
+    if (IsFightStatus(status)) return WorkingStatus::Dancing;
     if (IsInMerging()) return WorkingStatus::Merging;
     const auto building = workingBd >= 0 ? GetBuilding(workingBd) : nullptr;
     if (!building) return WorkingStatus::Free;
