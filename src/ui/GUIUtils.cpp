@@ -57,6 +57,15 @@ std::string GUIUtils::FormatDuration(double seconds) {
     return FormatText("{0}s", {TruncateToInt64(seconds)});
 }
 
+std::optional<std::string> GUIUtils::FormatHourlyRate(const ResourceData& perCycle,
+                                                      std::int64_t workingTimeMs) {
+    if (workingTimeMs <= 0) return std::nullopt;
+    const std::string text =
+        FormatResource(perCycle * 3'600'000.0 / static_cast<double>(workingTimeMs), false);
+    if (text.empty()) return std::nullopt;
+    return text + "/H";
+}
+
 bool GUIUtils::UpdateCoinTextColor(Label& label, std::int64_t cost) {
     const std::int64_t coins = GameData::Instance ? GameData::Instance->coin : 0;
     const bool enough = coins >= cost;

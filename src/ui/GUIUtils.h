@@ -1,6 +1,7 @@
 #pragma once
 // The formats every view shows numbers, money, resources, times and names in.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ class GUIUtils {
     static std::string FormatTimeSpan(TimeSpan t);
     // "5m" from a minute on (whole minutes), else "45s" (whole seconds).
     static std::string FormatDuration(double seconds);
+    // "Food: 2.88K/H": what one unit's `perCycle` makes in an hour of cycles `workingTimeMs` long; nothing
+    // when the cycle has no length (or nothing is made), so no rate is shown.
+    static std::optional<std::string> FormatHourlyRate(const ResourceData& perCycle,
+                                                       std::int64_t workingTimeMs);
 
     // Colours `label` red when the player's coins are fewer than `cost`, else white; answers whether
     // they suffice.

@@ -1,10 +1,16 @@
 #include "ui/GameUiRegistry.h"
 
 #include "ui/PopupBreakCard.h"
+#include "ui/PopupBuildBuilding.h"
+#include "ui/PopupBuildingInfo.h"
+#include "ui/PopupHireUnits.h"
 #include "ui/PopupInfo.h"
 #include "ui/PopupLoading.h"
 #include "ui/PopupNoticeMsg.h"
 #include "ui/PopupTutorial.h"
+#include "ui/PopupUnitInfo.h"
+#include "ui/PopupUnitsManager.h"
+#include "ui/PopupUpgradeBuilding.h"
 
 namespace thornvale {
 
@@ -14,6 +20,13 @@ void RegisterGameUi(GUIManager& manager) {
     manager.RegisterPopup<PopupNoticeMsg>();
     manager.RegisterPopup<PopupBreakCard>();
     manager.RegisterPopup<PopupTutorial>();
+    manager.RegisterPopup<PopupBuildBuilding>();
+    manager.RegisterPopup<PopupUpgradeBuilding>();
+    manager.RegisterPopup<PopupBuildingInfo>();
+    manager.RegisterPopup<PopupMineInfo>();
+    manager.RegisterPopup<PopupUnitsManager>();
+    manager.RegisterPopup<PopupUnitInfo>();
+    manager.RegisterPopup<PopupHireUnits>();
 }
 
 }  // namespace thornvale

@@ -1,0 +1,18 @@
+#pragma once
+// What a tap on a building slot opens, by the slot's state: the mine's popup for the elixir mine, the
+// construction popup for an empty slot or one under construction, then the hiring, upgrade or
+// information popup by what the building's configuration offers.
+#include "ui/GUIManager.h"
+
+namespace thornvale {
+
+// Opens the popup for building slot `slot` of the current town; null when there is no map or the
+// popup's class is not registered.
+PopupBase* OpenBuildingSlotPopup(GUIManager& manager, int slot);
+
+// "building_info_" + the name, localised.
+std::string BuildingDescription(const std::string& building);
+// The slot's building kind, or an empty name when the slot is unknown.
+std::string SlotBuildingName(int slot);
+
+}  // namespace thornvale

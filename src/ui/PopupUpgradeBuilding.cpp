@@ -1,0 +1,141 @@
+#include "ui/PopupUpgradeBuilding.h"
+
+#include "core/ConfigsManager.h"
+#include "core/MapData.h"
+#include "town/TownData.h"
+#include "ui/BuildingSlotPopups.h"
+#include "ui/GUIManager.h"
+#include "ui/GUIUtils.h"
+#include "ui/PopupLayout.h"
+#include "ui/widgets/Localization.h"
+#include "units/BuildingConfig.h"
+
+namespace thornvale {
+
+namespace {
+constexpr Vector2 kSize{500, 720};
+}
+
+PopupUpgradeBuilding::PopupUpgradeBuilding() : PopupBase(kClassName) {
+    layout::AddBlackSprite(*this);
+    Sprite& bg = layout::AddBackground(*this, kSize);
+    nameText = &layout::AddLabel(bg, "NameText", {30, -kSize.y / 2 + 40}, {kSize.x - 160, 44}, 28);
+    icon = &bg.Add<Sprite>("Icon");
+    icon->size = {56, 56};
+    icon->localPosition = {-kSize.x / 2 + 50, -kSize.y / 2 + 44};
+    icon->depth = 2;
+    scrollView = &bg.Add<ScrollView>("Items");
+    scrollView->movement = ScrollView::Movement::Horizontal;
+    scrollView->size = {kSize.x - 40, 130};
+    scrollView->localPosition = {0, -200};
+    grid = &scrollView->Content().Add<Grid>("Grid");
+    grid->cellWidth = 106;
+    grid->localPosition = {-kSize.x / 2 + 74, 0};
+    grid->Add<BuildingUpgradeItem>("Item").SetActive(false);
+    selectSprite = &scrollView->Content().Add<Sprite>("SelectSprite");
+    selectSprite->SetActive(false);
+    upgradeItemInfo = &bg.Add<BuildingUpgradeItemInfo>("ItemInfo");
+    upgradeItemInfo->localPosition = {0, -10};
+    buildingStressInfo = &bg.Add<UIUnitStressInfo>("StressInfo");
+    buildingStressInfo->localPosition = {0, 160};
+    buildingResourcesText = &layout::AddLabel(bg, "BuildingResourcesText", {0, 200}, {kSize.x - 60, 26}, 18);
+    workingResourcesText = &layout::AddLabel(bg, "WorkingResourcesText", {0, 230}, {kSize.x - 60, 26}, 18);
+    workTimeText = &layout::AddLabel(bg, "WorkTimeText", {-110, 265}, {200, 26}, 18);
+    openTimeText = &layout::AddLabel(bg, "OpenTimeText", {110, 265}, {200, 26}, 18);
+    auto& treasure = bg.Add<Button>("BtnTreasure");
+    treasure.spriteName = "icons/treasure";
+    treasure.size = {48, 48};
+    treasure.depth = 3;
+    treasure.localPosition = {-kSize.x / 2 + 40, kSize.y / 2 - 40};
+    treasure.onClick.Add([this](Button&) {
+        if (GUIManager* manager = GetInParents<GUIManager>()) manager->CreatePopup("PopupHidenTreasure");
+    });
+    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+}
+
+void PopupUpgradeBuilding::OnCreate(const PopupArgs& args) {
+    const auto* arg = Arg<std::shared_ptr<BuildingData>>(args, 0);
+    const std::shared_ptr<BuildingData> b = arg ? *arg : nullptr;
+    if (!b) return;
+    SetBuildingIndex(b->id);
+    nameText->SetText(GUIUtils::GetBuildingDisplayName(b->name));
+    icon->spriteName = "icons/buildings/icon_building_" + b->name;
+    itemUpgraded_ = b->OnItemUpgraded.Subscribe([this](const std::string& item) {
+        if (selectedItem && selectedItem->item == item) SelectItem(*selectedItem);
+    });
+}
+
+void PopupUpgradeBuilding::SetBuildingIndex(int index) {
+    buildingIndex = index;
+    const auto& map = MapData::current;
+    const auto town = map ? map->GetWorkshopByIndex(0) : nullptr;
+    building = town ? town->GetBuildingBySlot(index) : nullptr;
+    SyncGameData();
+}
+
+void PopupUpgradeBuilding::SyncGameData() {
+    if (destroyed || !building || !MapData::current) return;
+    const auto config = building->GetConfig();
+    if (!config) return;
+    std::size_t shown = 0;
+    for (const auto& [name, unused] : config->items) {
+        if (!building->IsItemAvailableToUnlock(name)) continue;
+        BuildingUpgradeItem* tile = nullptr;
+        const auto tiles = grid->GetAllInChildren<BuildingUpgradeItem>(true);
+        if (shown < tiles.size()) {
+            tile = tiles[shown];
+        } else {
+            tile = &grid->Add<BuildingUpgradeItem>();
+            tile->SetSiblingIndex(shown);
+        }
+        tile->SetActive(true);
+        tile->SetData(*building, name);
+        tile->OnItemClicked = [this](BuildingUpgradeItem& clicked) { SelectItem(clicked); };
+        if (!selectedItem)
+            SelectItem(*tile);
+        else if (selectedItem == tile)
+            tile->selectedObj->SetActive(true);
+        ++shown;
+    }
+    const auto tiles = grid->GetAllInChildren<BuildingUpgradeItem>(true);
+    for (std::size_t i = shown; i < tiles.size(); ++i) tiles[i]->SetActive(false);
+    grid->Reposition();
+
+    buildingStressInfo->SetActive(config->stress.has_value());
+    if (config->stress) buildingStressInfo->ShowValues(building->GetWorkingStress(nullptr), true);
+    const auto slot = building->GetSlotConfig();
+    buildingResourcesText->SetActive(slot && slot->hasResources);
+    if (slot && slot->hasResources)
+        buildingResourcesText->SetText(
+            FormatText("{0}:{1}, {2}: {3}", {Localization::Get("vegetable"), building->resources.cargo,
+                                             Localization::Get("price"), building->GetPrice()}));
+    const bool produces = config->workingResources && !config->workingCost;
+    workingResourcesText->SetActive(produces);
+    if (produces)
+        workingResourcesText->SetText(GUIUtils::FormatResource(building->GetTotalWorkingResources(), false));
+    workTimeText->SetText(GUIUtils::FormatDuration(building->GetWorkTime(nullptr) / 1000));
+    openTimeText->SetKey(building->IsOpenning() ? "Openning" : "Closing");
+}
+
+void PopupUpgradeBuilding::SelectItem(BuildingUpgradeItem& tile) {
+    if (selectedItem && selectedItem != &tile) selectedItem->selectedObj->SetActive(false);
+    selectedItem = &tile;
+    tile.selectedObj->SetActive(true);
+    selectSprite->localPosition = tile.localPosition;
+    upgradeItemInfo->SetItem(building, tile.item);
+}
+
+void PopupUpgradeBuilding::OnDismiss() {
+    itemUpgraded_ = Subscription();
+}
+
+void PopupUpgradeBuilding::OnDisable() {
+    PopupBase::OnDisable();
+    itemUpgraded_ = Subscription();
+    if (selectedItem) selectedItem->selectedObj->SetActive(false);
+    selectedItem = nullptr;
+    building.reset();
+    buildingIndex = -1;
+}
+
+}  // namespace thornvale

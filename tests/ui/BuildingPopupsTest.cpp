@@ -1,0 +1,183 @@
+// The building popups driven by clicks, headless: each test finds the named button, clicks it, steps
+// the frames and looks at the town.
+#include <gtest/gtest.h>
+
+#include "support/PopupTown.h"
+#include "ui/BuildingSlotPopups.h"
+#include "ui/PopupBuildBuilding.h"
+#include "ui/PopupBuildingInfo.h"
+#include "ui/PopupUpgradeBuilding.h"
+#include "units/BuildingConfig.h"
+
+namespace thornvale {
+namespace {
+
+class BuildingPopups : public PopupTown {};
+
+constexpr const char* kBuild = "PopupBuildBuilding/Background/BtnBuild";
+constexpr const char* kBuildSkip = "PopupBuildBuilding/Background/UpgradingBar/BtnSkip";
+constexpr const char* kUpgrade = "PopupUpgradeBuilding/Background/ItemInfo/BtnUpgrade";
+constexpr const char* kUpgradeSkip = "PopupUpgradeBuilding/Background/ItemInfo/UpgradingBar/BtnSkip";
+
+TEST_F(BuildingPopups, BuildPaysOnceThenSkipFinishesOnceAndTheUpgradePopupTakesOver) {
+    town->resources = ResourceData{.food = 1000, .gold = 1000};
+    ASSERT_TRUE(OpenBuildingSlotPopup(*manager, kFarm));
+    Frames(0.3f);
+    ASSERT_TRUE(IsOpen("PopupBuildBuilding"));
+    EXPECT_EQ(At<Label>("PopupBuildBuilding/Background/BtnBuild/CostText")->Text(), "Gold: 20, Food: 40");
+    EXPECT_EQ(At<Label>("PopupBuildBuilding/Background/BtnBuild/TimeText")->Text(), "10s");
+
+    // Two taps before any refresh: one building, paid once.
+    EXPECT_TRUE(Click(kBuild));
+    EXPECT_FALSE(Click(kBuild));
+    EXPECT_EQ(town->resources, (ResourceData{.food = 960, .gold = 980}));
+    const auto farm = town->GetBuildingBySlot(kFarm);
+    ASSERT_TRUE(farm && farm->IsInBuilding());
+    Frames(0.1f);
+    ASSERT_TRUE(At("PopupBuildBuilding/Background/UpgradingBar")->ActiveInHierarchy());
+
+    const std::int64_t coins = GameData::Instance->coin;
+    const std::int64_t cost = TownData::GetSkipCost(*farm->GetUpgradingItem("Farm", -1));
+    ASSERT_GT(cost, 0);
+    EXPECT_TRUE(Click(kBuildSkip));
+    EXPECT_FALSE(Click(kBuildSkip));  // nothing left to skip: never paid twice
+    EXPECT_EQ(GameData::Instance->coin, coins - cost);
+    EXPECT_FALSE(farm->IsInBuilding());
+    Frames(0.1f);
+    EXPECT_FALSE(IsOpen("PopupBuildBuilding"));
+    EXPECT_TRUE(IsOpen("PopupUpgradeBuilding"));
+    EXPECT_EQ(GameData::Instance->coin, coins - cost);
+}
+
+TEST_F(BuildingPopups, AFreeBuildingCostsAnEmptyBundleAndNoTime) {
+    ConfigsManager::GetBuildingConfig("Tavern")->unlockCost = nullptr;
+    town->resources = ResourceData{};
+    ASSERT_TRUE(OpenBuildingSlotPopup(*manager, kTavern));
+    Frames(0.3f);
+    EXPECT_EQ(At<Label>("PopupBuildBuilding/Background/BtnBuild/CostText")->Text(), "");
+    EXPECT_FALSE(At("PopupBuildBuilding/Background/BtnBuild/TimeText")->ActiveSelf());
+    EXPECT_TRUE(Click(kBuild));
+    const auto tavern = town->GetBuildingBySlot(kTavern);
+    ASSERT_TRUE(tavern);
+    EXPECT_EQ(town->resources, ResourceData{});
+    Frames(0.2f);
+    EXPECT_FALSE(tavern->IsInBuilding());
+    EXPECT_FALSE(IsOpen("PopupBuildBuilding"));
+    EXPECT_TRUE(IsOpen("PopupUpgradeBuilding"));
+}
+
+TEST_F(BuildingPopups, TooPoorDisablesTheBuildButtonWithTheReason) {
+    town->resources = ResourceData{.food = 10};
+    OpenBuildingSlotPopup(*manager, kFarm);
+    Frames(0.3f);
+    EXPECT_FALSE(Click(kBuild));
+    EXPECT_FALSE(town->GetBuildingBySlot(kFarm));
+    EXPECT_EQ(At<Label>("PopupBuildBuilding/Background/BtnBuild/ReasonText")->Text(),
+              "not enough food and gold");
+}
+
+TEST_F(BuildingPopups, HourlyRateIsPerHourAndHiddenWithoutACycleLength) {
+    struct Case {
+        int workingTime;
+        const char* text;  // null: hidden
+    };
+    const Case cases[] = {{20000, "Food: 2.88K/H"}, {500, "Food: 115.2K/H"}, {0, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workingTime);
+        ConfigsManager::GetBuildingConfig("Farm")->workingTime = c.workingTime;
+        auto* popup = manager->CreatePopup<PopupBuildBuilding>({kFarm});
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->resourceText->ActiveSelf(), c.text != nullptr);
+        if (c.text) {
+            EXPECT_EQ(popup->resourceText->Text(), c.text);
+        }
+        popup->Dismiss();
+        Frames(0.3f);
+    }
+}
+
+TEST_F(BuildingPopups, UpgradeStartsOnceAndItsSkipFinishesTheLevelOnce) {
+    town->resources = ResourceData{.food = 1000, .gold = 1000};
+    const auto farm = Build(kFarm);
+    OpenBuildingSlotPopup(*manager, kFarm);
+    Frames(0.3f);
+    ASSERT_TRUE(IsOpen("PopupUpgradeBuilding"));
+    // Lanterns need two levels of fields, so only fields and plough are offered.
+    EXPECT_TRUE(At("PopupUpgradeBuilding/Background/Items/Content/Grid/fields")->ActiveSelf());
+    EXPECT_TRUE(At("PopupUpgradeBuilding/Background/Items/Content/Grid/plough")->ActiveSelf());
+    EXPECT_FALSE(At("PopupUpgradeBuilding/Background/Items/Content/Grid/lanterns"));
+
+    At<BuildingUpgradeItem>("PopupUpgradeBuilding/Background/Items/Content/Grid/plough")
+        ->OnItemClicked(
+            *At<BuildingUpgradeItem>("PopupUpgradeBuilding/Background/Items/Content/Grid/plough"));
+    EXPECT_EQ(At<Label>("PopupUpgradeBuilding/Background/ItemInfo/UpgradeInfoText")->Text(),
+              "capacity: +20%");
+    EXPECT_TRUE(Click(kUpgrade));
+    EXPECT_FALSE(Click(kUpgrade));
+    EXPECT_EQ(town->resources.gold, 970);
+    EXPECT_EQ(farm->upgrades.size(), 1u);
+    Frames(0.1f);
+    const std::int64_t coins = GameData::Instance->coin;
+    EXPECT_TRUE(Click(kUpgradeSkip));
+    EXPECT_FALSE(Click(kUpgradeSkip));
+    EXPECT_EQ(farm->GetUpradeItemLevel("plough"), 1);
+    EXPECT_LT(GameData::Instance->coin, coins);
+    const std::int64_t paid = coins - GameData::Instance->coin;
+    Frames(0.2f);
+    // The details moved on to the next level.
+    EXPECT_EQ(At<Label>("PopupUpgradeBuilding/Background/ItemInfo/UpgradeInfoText")->Text(),
+              "capacity: +20%");
+    EXPECT_TRUE(At("PopupUpgradeBuilding/Background/ItemInfo/BtnUpgrade")->ActiveSelf());
+    EXPECT_EQ(coins - GameData::Instance->coin, paid);
+}
+
+TEST_F(BuildingPopups, AnUnmetNextLevelRequirementDisablesTheUpgradeEvenWhenAffordable) {
+    auto& plough =
+        const_cast<BuildingItemConfig&>(*ConfigsManager::GetBuildingConfig("Farm")->GetItemConfig("plough"));
+    plough.requireItem = {{}, {}};
+    plough.requireItem[1].Set("fields", 3);
+    town->resources = ResourceData{.food = 1000, .gold = 1000};
+    const auto farm = Build(kFarm);
+    farm->items.Set("plough", 1);
+    auto* popup = manager->CreatePopup<PopupUpgradeBuilding>({farm});
+    Frames(0.3f);
+    popup->SelectItem(*At<BuildingUpgradeItem>("PopupUpgradeBuilding/Background/Items/Content/Grid/plough"));
+    EXPECT_EQ(At<Label>("PopupUpgradeBuilding/Background/ItemInfo/UpgradeRequireText")->Text(),
+              "require_descrequire_item");
+    EXPECT_FALSE(Click(kUpgrade));
+    EXPECT_TRUE(farm->upgrades.empty());
+
+    farm->items.Set("fields", 3);
+    popup->SelectItem(*At<BuildingUpgradeItem>("PopupUpgradeBuilding/Background/Items/Content/Grid/plough"));
+    EXPECT_FALSE(At("PopupUpgradeBuilding/Background/ItemInfo/UpgradeRequireText")->ActiveSelf());
+    EXPECT_TRUE(Click(kUpgrade));
+    EXPECT_EQ(farm->upgrades.size(), 1u);
+}
+
+TEST_F(BuildingPopups, SlotTapsOpenThePopupOfTheSlotsState) {
+    const auto mine = Build(kMine);
+    Build(kHome);
+    struct Case {
+        int slot;
+        const char* popup;
+    };
+    const Case cases[] = {
+        {kFarm, "PopupBuildBuilding"}, {kMine, "PopupMineInfo"}, {kHome, "PopupUpgradeBuilding"}};
+    for (const Case& c : cases) {
+        PopupBase* popup = OpenBuildingSlotPopup(*manager, c.slot);
+        ASSERT_TRUE(popup);
+        EXPECT_STREQ(popup->ClassName(), c.popup);
+        popup->Dismiss();
+        Frames(0.3f);
+    }
+    auto* info = manager->CreatePopup<PopupMineInfo>({mine});
+    Frames(0.3f);
+    EXPECT_TRUE(info->mineBtn->isEnabled);
+    mine->resources = ResourceData{};
+    MapData::modified = true;
+    Frames(0.05f);
+    EXPECT_FALSE(info->mineBtn->isEnabled);
+}
+
+}  // namespace
+}  // namespace thornvale
