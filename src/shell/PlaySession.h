@@ -50,6 +50,8 @@ class PlaySession {
     std::function<bool(Vector2 screen)> pointerOverUi;
     // Keeps the camera still whatever the pointer does (the tutorial's mask).
     bool cameraLocked = false;
+    // The running map's scene, once loaded.
+    const Scene* MapScene();
 
   private:
     ShellPopups Popups();
@@ -57,7 +59,6 @@ class PlaySession {
     void OnTick(const Frame& frame);
     void OnDraw(const Frame& frame);
     void DrawLoading(Canvas& canvas) const;
-    const Scene* MapScene();
 
     FrameLoop& loop_;
     Audio& audio_;

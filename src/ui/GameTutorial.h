@@ -1,0 +1,42 @@
+#pragma once
+// The tutorial in the window: once the first location's map has loaded and the player has steps left,
+// it puts the tutorial's overlay over the UI and runs the step machine in every frame's views stage,
+// after the UI. Scene objects are found in the map's scene by name path; "Map/Town/Units/<name>" is
+// the newest unit of that name.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/FrameLoop.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/TutorialOverlay.h"
+
+namespace thornvale {
+
+class GameWindow;
+
+class GameTutorial {
+  public:
+    // Adds its frame step to `loop` after the window's own.
+    GameTutorial(GameWindow& window, FrameLoop& loop);
+    ~GameTutorial();
+    GameTutorial(const GameTutorial&) = delete;
+    GameTutorial& operator=(const GameTutorial&) = delete;
+
+    // One frame of the views: starts the driver on the tutorial's map, stops it on another.
+    void Frame(float dt);
+    TutorialManager* Driver() { return driver_.get(); }
+
+  private:
+    std::optional<Vector3> Find(const std::string& path) const;
+    void Stop();
+
+    GameWindow& window_;
+    FrameLoop& loop_;
+    int step_ = 0;
+    std::unique_ptr<UiTutorialView> view_;
+    std::unique_ptr<TutorialManager> driver_;
+    std::string map_;  // the map the driver runs on
+};
+
+}  // namespace thornvale

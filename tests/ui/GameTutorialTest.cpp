@@ -1,0 +1,77 @@
+// The tutorial in the window's composition: it starts on the first map of a new game, its message
+// takes the tap, and under its mask the map camera stays where it is.
+#include <gtest/gtest.h>
+
+#include "platform/RecordingCanvas.h"
+#include "support/GameFixture.h"
+#include "ui/GameTutorial.h"
+#include "ui/GameWindow.h"
+#include "ui/PopupLoading.h"
+
+namespace thornvale {
+namespace {
+
+class GameTutorialTest : public GameFixture {
+  protected:
+    void Step() {
+        clock.Advance(TimeSpan::FromSeconds(1.0 / 30));
+        loop.Step(1.0 / 30);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    void Tap(Vector2 at) {
+        input.Press(at);
+        Step();
+        input.Release(at);
+        Step();
+    }
+    void Drag(Vector2 from, Vector2 to) {
+        input.Press(from);
+        Step();
+        input.Move(to);
+        Step();
+        input.Release(to);
+        Step();
+    }
+
+    ScriptedInput input;
+    RecordingCanvas canvas;
+    RecordingAudio audio;
+    FrameLoop loop{input, canvas};
+};
+
+TEST_F(GameTutorialTest, ANewGameStartsTheTutorialAndItsMaskHoldsTheCamera) {
+    GameWindow window(loop, audio, false);
+    GameTutorial tutorial(window, loop);
+    window.Start();
+    for (int i = 0; i < 300 && window.Loading(); ++i) Step();
+    ASSERT_FALSE(window.Loading());
+    Frames(2);
+    ASSERT_TRUE(tutorial.Driver());
+    auto* message = window.Root().Find<PopupTutorial>("GUIManager/Popups/PopupTutorial");
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->ActiveInHierarchy());
+
+    // A reload shows its loading popup during a message: the message leaves it open.
+    auto* loading = window.Manager().CreatePopup<PopupLoading>();
+    Frames(2);
+    EXPECT_FALSE(loading->destroyed);
+    loading->Dismiss();
+
+    Frames(120);  // typed out
+    EXPECT_FALSE(message->Typing());
+    Tap(message->btnNext->WorldPosition());
+    Frames(2);
+    EXPECT_EQ(GameData::Instance->tutorial, ConfigsManager::tutorial->GetIndex("tap_farm"));
+    EXPECT_TRUE(window.Session().cameraLocked);  // the farm's step darkens the map around the farm
+    Frames(15);                                  // the camera's glide to the farm
+    const WorldCamera before = window.Session().Rig().camera;
+    Drag({40, 900}, {300, 500});
+    // The tutorial keeps the camera on the farm; the drag itself moves nothing.
+    EXPECT_NEAR(window.Session().Rig().camera.focus.x, before.focus.x, 0.5);
+    EXPECT_NEAR(window.Session().Rig().camera.focus.z, before.focus.z, 0.5);
+}
+
+}  // namespace
+}  // namespace thornvale
