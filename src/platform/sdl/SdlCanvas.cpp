@@ -245,6 +245,12 @@ void SdlCanvas::DrawNineSlice(const std::string& path, Insets b, RectF dest, Col
 
 void SdlCanvas::Triangles(const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture) {
     if (vertices.size() < 3) return;
+    if (!texture) {
+        // Untextured geometry takes the draw blend mode: opaque shapes skip the per-pixel blend.
+        const bool opaque = std::all_of(vertices.begin(), vertices.end(),
+                                        [](const SDL_Vertex& v) { return v.color.a == 255; });
+        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size() / 3 * 3),
                        nullptr, 0);
 }
@@ -331,7 +337,8 @@ void SdlCanvas::DrawText(std::string_view text, RectF box, const TextStyle& styl
 
 void SdlCanvas::FillRect(RectF rect, Color color) {
     const Color c = Apply(color);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRectF(renderer_, &r);
@@ -376,6 +383,9 @@ std::vector<Vector2> CircleOutline(Vector2 c, float radius) {
 }  // namespace
 
 void SdlCanvas::FillRoundedRect(RectF rect, float radius, Color color) {
+    // Square corners (a popup's backdrop) are a plain fill, which the renderer clips to the surface
+    // before it touches a pixel.
+    if (radius <= 0) return FillRect(rect, color);
     FillPolygon(RoundedOutline(rect, radius), color);
 }
 
