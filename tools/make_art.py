@@ -535,6 +535,25 @@ def make_ui_extra():
     write("ui/hand.svg", 48, 48, ui_hand(), (14, 4))
 
 
+def ui_select_frame():
+    gold = "#E8C547"
+    return [path(rounded_rect_path(2, 2, 44, 44, 11), "none", shade(gold, 0.6), 4.5),
+            path(rounded_rect_path(2, 2, 44, 44, 11), "none", gold, 3),
+            path("M11 3.5H37", stroke=hi(gold, 0.5), sw=1.6)]
+
+
+def ui_row_bg():
+    c = shade(CREAM, 0.94)
+    return [path(rounded_rect_path(1, 2.5, 62, 45, 10), INK, extra=' fill-opacity="0.16"'),
+            path(rounded_rect_path(1, 1, 62, 45, 10), c, "#B8996A", 1.6),
+            path("M10 5H54", stroke="#FFFAEC", sw=1.6)]
+
+
+def make_ui_popups():
+    write("ui/select_frame.svg", 48, 48, ui_select_frame(), (0, 0))
+    write("ui/row_bg.svg", 64, 48, ui_row_bg(), (0, 0))
+
+
 def make_ui():
     write("ui/panel.svg", 64, 64, ui_panel(), (0, 0))
     write("ui/panel_inset.svg", 48, 48, ui_panel_inset(), (0, 0))
@@ -1871,6 +1890,7 @@ def main():
     make_icons()
     make_ui()
     make_ui_extra()
+    make_ui_popups()
     make_buildings()
     make_units()
     make_ground()

@@ -56,6 +56,27 @@ void BuildingUpgradeItem::SetData(const BuildingData& building, const std::strin
     if (level > 0) levelText->SetText(FormatText("{0}/{1}", {level, max}));
 }
 
+std::vector<BuildingUpgradeItem*> FillItemTiles(Grid& grid, const BuildingData& building,
+                                                const std::function<void(BuildingUpgradeItem&)>& onClick) {
+    std::vector<BuildingUpgradeItem*> shown;
+    const auto config = building.GetConfig();
+    std::vector<BuildingUpgradeItem*> tiles = grid.GetAllInChildren<BuildingUpgradeItem>(true);
+    if (config)
+        for (const auto& [name, unused] : config->items) {
+            if (!building.IsItemAvailableToUnlock(name)) continue;
+            BuildingUpgradeItem* tile =
+                shown.size() < tiles.size() ? tiles[shown.size()] : &grid.Add<BuildingUpgradeItem>();
+            tile->SetActive(true);
+            tile->SetData(building, name);
+            tile->OnItemClicked = onClick;
+            shown.push_back(tile);
+        }
+    tiles = grid.GetAllInChildren<BuildingUpgradeItem>(true);
+    for (std::size_t i = shown.size(); i < tiles.size(); ++i) tiles[i]->SetActive(false);
+    grid.Reposition();
+    return shown;
+}
+
 BuildingUpgradeItemInfo::BuildingUpgradeItemInfo(std::string name) : GameDataObject(std::move(name)) {
     size = {440, 250};
     icon = &Add<Sprite>("Icon");

@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/GameDataObject.h"
 #include "ui/UpgradeWidgets.h"
 #include "ui/widgets/Label.h"
+#include "ui/widgets/Layout.h"
 #include "ui/widgets/Sprite.h"
 
 namespace thornvale {
@@ -30,6 +32,11 @@ class BuildingUpgradeItem : public Widget {
 
     void SetData(const BuildingData& building, const std::string& itemName);
 };
+
+// Fills `grid` with one tile per item of the building's configuration that is available to unlock, in
+// configuration order (reusing the tiles already there, hiding the rest), and answers the tiles shown.
+std::vector<BuildingUpgradeItem*> FillItemTiles(Grid& grid, const BuildingData& building,
+                                                const std::function<void(BuildingUpgradeItem&)>& onClick);
 
 // The details, with "NameText", "DescText", "Icon", "UpgradeInfoText", "UpgradeRequireText", the
 // button "BtnUpgrade" and the bar "UpgradingBar" (its skip: "UpgradingBar/BtnSkip").

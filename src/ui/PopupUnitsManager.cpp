@@ -17,7 +17,7 @@ std::optional<std::vector<int>> PopupUnitsManager::sortingUnitIDs;
 
 namespace {
 constexpr Vector2 kSize{520, 860};
-constexpr float kRowHeight = 158;
+constexpr float kRowHeight = 192;
 
 bool GoneOrBusy(const UnitData& unit) {
     return unit.removed || unit.IsLeavedTown() || unit.IsInMerging() ||
@@ -46,7 +46,7 @@ PopupUnitsManager::PopupUnitsManager() : PopupBase(kClassName) {
     grid->arrangement = Grid::Arrangement::Vertical;
     grid->cellHeight = kRowHeight;
     grid->cellWidth = kSize.x - 40;
-    grid->localPosition = {0, -(kSize.y - 190) / 2 + kRowHeight / 2};
+    grid->localPosition = {(kSize.x - 30) / 2, kRowHeight / 2};  // from the view's top-left corner
     layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
@@ -132,6 +132,7 @@ void PopupUnitsManager::InitItems(std::vector<std::shared_ptr<UnitData>> units) 
     for (std::size_t i = 0; i < units.size(); ++i) {
         UIUnitInfoItem* row = i < rows.size() ? rows[i] : &grid->Add<UIUnitInfoItem>();
         row->SetName(std::to_string(i));
+        row->depth = scrollView->depth + 1;  // rows made after opening draw over the panel too
         row->SetActive(true);
         const std::shared_ptr<UnitData> unit = units[i];
         row->SetData(unit, workingBd);

@@ -30,7 +30,7 @@ PopupUpgradeBuilding::PopupUpgradeBuilding() : PopupBase(kClassName) {
     scrollView->localPosition = {0, -200};
     grid = &scrollView->Content().Add<Grid>("Grid");
     grid->cellWidth = 106;
-    grid->localPosition = {-kSize.x / 2 + 74, 0};
+    grid->localPosition = {60, 65};  // the content starts at the view's top-left corner
     grid->Add<BuildingUpgradeItem>("Item").SetActive(false);
     selectSprite = &scrollView->Content().Add<Sprite>("SelectSprite");
     selectSprite->SetActive(false);
@@ -77,29 +77,10 @@ void PopupUpgradeBuilding::SyncGameData() {
     if (destroyed || !building || !MapData::current) return;
     const auto config = building->GetConfig();
     if (!config) return;
-    std::size_t shown = 0;
-    for (const auto& [name, unused] : config->items) {
-        if (!building->IsItemAvailableToUnlock(name)) continue;
-        BuildingUpgradeItem* tile = nullptr;
-        const auto tiles = grid->GetAllInChildren<BuildingUpgradeItem>(true);
-        if (shown < tiles.size()) {
-            tile = tiles[shown];
-        } else {
-            tile = &grid->Add<BuildingUpgradeItem>();
-            tile->SetSiblingIndex(shown);
-        }
-        tile->SetActive(true);
-        tile->SetData(*building, name);
-        tile->OnItemClicked = [this](BuildingUpgradeItem& clicked) { SelectItem(clicked); };
-        if (!selectedItem)
-            SelectItem(*tile);
-        else if (selectedItem == tile)
-            tile->selectedObj->SetActive(true);
-        ++shown;
-    }
-    const auto tiles = grid->GetAllInChildren<BuildingUpgradeItem>(true);
-    for (std::size_t i = shown; i < tiles.size(); ++i) tiles[i]->SetActive(false);
-    grid->Reposition();
+    const auto tiles =
+        FillItemTiles(*grid, *building, [this](BuildingUpgradeItem& clicked) { SelectItem(clicked); });
+    if (!selectedItem && !tiles.empty()) SelectItem(*tiles.front());
+    if (selectedItem) selectedItem->selectedObj->SetActive(true);
 
     buildingStressInfo->SetActive(config->stress.has_value());
     if (config->stress) buildingStressInfo->ShowValues(building->GetWorkingStress(nullptr), true);

@@ -153,11 +153,11 @@ float UIOverallStressLevel::Value(std::string_view need) const {
 // ---- the row ----
 
 UIUnitInfoItem::UIUnitInfoItem(std::string name) : GameDataObject(std::move(name)) {
-    size = {480, 150};
+    size = {480, 184};
     auto& frame = Add<Sprite>("Frame");
-    frame.spriteName = "ui/panel_inset";
+    frame.spriteName = "ui/row_bg";
     frame.type = Sprite::Type::Sliced;
-    frame.border = {10, 10, 10, 10};
+    frame.border = {12, 12, 12, 12};
     frame.size = size;
     icon = &Add<Sprite>("Icon");
     icon->size = {56, 56};
@@ -170,7 +170,7 @@ UIUnitInfoItem::UIUnitInfoItem(std::string name) : GameDataObject(std::move(name
     stressInfo = &Add<UIUnitStressInfo>("StressInfo");
     stressInfo->localPosition = {0, -4};
     combatInfo = &Add<UIUnitCombatInfo>("CombatInfo");
-    combatInfo->localPosition = {-80, 60};
+    combatInfo->localPosition = {-80, 50};
     combatInfo->localScale = {0.8f, 0.8f};
     assignTaskBtn = &AddRowButton(*this, "BtnAssign", 100, "btn_assign");
     cancelTaskBtn = &AddRowButton(*this, "BtnCancelTask", 196, "btn_cancel_task", true);

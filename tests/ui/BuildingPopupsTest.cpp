@@ -4,8 +4,10 @@
 
 #include "support/PopupTown.h"
 #include "ui/BuildingSlotPopups.h"
+#include "ui/BuildingUpgradeGroup.h"
 #include "ui/PopupBuildBuilding.h"
 #include "ui/PopupBuildingInfo.h"
+#include "ui/PopupNoticeMsg.h"
 #include "ui/PopupUpgradeBuilding.h"
 #include "units/BuildingConfig.h"
 
@@ -177,6 +179,47 @@ TEST_F(BuildingPopups, SlotTapsOpenThePopupOfTheSlotsState) {
     MapData::modified = true;
     Frames(0.05f);
     EXPECT_FALSE(info->mineBtn->isEnabled);
+}
+
+class RecordingFocus : public CameraFocus {
+  public:
+    void TweenCameraFocusToPoint(Vector3 position, float) override { points.push_back(position); }
+    std::vector<Vector3> points;
+};
+
+TEST_F(BuildingPopups, TheUpgradePanelSwitchesSlotsIgnoresRepeatsAndLocksAndGlidesTheCamera) {
+    town->resources = ResourceData{.food = 1000, .gold = 1000};
+    const auto farm = Build(kFarm);
+    const auto market = Build(kMarket);
+    RecordingFocus camera;
+    BuildingUpgradeGroup::camera = &camera;
+    auto& panel = root.Add<BuildingUpgradeGroup>();
+    Frames(0.1f);
+
+    panel.Show(true, kFarm);
+    Frames(0.5f);
+    EXPECT_EQ(panel.Building(), farm);
+    ASSERT_TRUE(panel.SelectedItem());
+    EXPECT_EQ(panel.SelectedItem()->item, "fields");
+    EXPECT_EQ(camera.points.size(), 1u);
+    EXPECT_EQ(panel.slide->localPosition.y, 960 - BuildingUpgradeGroup::kEndHeight);
+    panel.Show(true, kFarm);  // the slot it already shows
+    EXPECT_EQ(camera.points.size(), 1u);
+
+    ASSERT_TRUE(panel.Find<Button>("Slide/UpgradeGrp/ItemInfo/BtnUpgrade")->Click());
+    EXPECT_EQ(farm->upgrades.size(), 1u);
+
+    panel.Show(true, kMarket);  // switches at once
+    EXPECT_EQ(panel.Building(), market);
+    panel.Close();
+    Frames(0.5f);
+    EXPECT_FALSE(panel.slide->ActiveSelf());
+    EXPECT_EQ(panel.buildingIndex, -1);
+
+    panel.locked = true;
+    panel.Show(true, kFarm);
+    EXPECT_EQ(panel.buildingIndex, -1);
+    BuildingUpgradeGroup::camera = nullptr;
 }
 
 }  // namespace

@@ -10,8 +10,14 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "shell/PlaySession.h"
 #include "support/GameFixture.h"
+#include "ui/GameUiRegistry.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupInfo.h"
+#include "ui/PopupUnitsManager.h"
+#include "ui/PopupUpgradeBuilding.h"
+#include "ui/widgets/Localization.h"
+#include "ui/widgets/UIRoot.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {
@@ -109,6 +115,47 @@ TEST_F(GoldenPicture, APopupOverTheMap) {
     }
     frame();
     ExpectPicture(platform, "popup_over_map");
+}
+
+// The upgrade popup of a farm and the warrior list, drawn over a plain ground colour.
+TEST_F(GoldenPicture, UpgradePopupAndWarriorList) {
+    SdlPlatform platform(Offscreen());
+    Localization::LoadFromResources(Localization::kFallbackLanguage);
+    for (const char* name : {"Home", "Farm", "Barracks"}) {
+        auto slot = std::make_shared<BuildingSlotConfig>();
+        slot->name = name;
+        slot->unlocked = std::string(name) == "Home";
+        ConfigsManager::buildingSlots.push_back(slot);
+    }
+    GameData::Instance = std::make_shared<GameData>();
+    GameData::Instance->level = std::make_shared<LevelData>();
+    const auto map = MapData::CreateNewData("pellet");
+    const auto town = map->towns.front();
+    town->resources = ResourceData{.food = 500, .gold = 500, .elixir = 100};
+    town->UnlockBuilding(1, true);
+    town->UnlockBuilding(2, true);
+    for (int level : {0, 0, 1}) town->AddUnit("Warrior", 2, level, {}, false);
+
+    UIRoot root;
+    root.Resize({540, 960});
+    auto& manager = root.Add<GUIManager>();
+    RegisterGameUi(manager);
+    const auto draw = [&](const std::string& name) {
+        for (int i = 0; i < 12; ++i) {
+            root.Step(1.0f / 30);
+            root.StepTweens(1.0f / 30);
+        }
+        platform.GetCanvas().Clear(Color::Hex(0x7FB24A));
+        root.DrawTree(platform.GetCanvas());
+        ExpectPicture(platform, name);
+        platform.Present();
+    };
+    auto* upgrade = manager.CreatePopup<PopupUpgradeBuilding>({town->GetBuildingBySlot(1)});
+    draw("popup_upgrade_farm");
+    upgrade->Dismiss();
+    manager.CreatePopup<PopupUnitsManager>({std::any(), town->GetListCombatantUnits(0), true});
+    draw("popup_warrior_list");
+    Localization::Reset();
 }
 
 }  // namespace

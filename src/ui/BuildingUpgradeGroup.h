@@ -1,0 +1,71 @@
+#pragma once
+// The slide-in upgrade panel of the game screen for the market and the workshops: the building's name
+// and description, the needs it recharges, its item tiles and the selected item's details. Opening it
+// for another slot while open switches it at once; opening it while locked (the tutorial) does nothing.
+// While it slides in, the map camera glides onto the building.
+//
+// Nodes: BuildingUpgradeGroup/{Backdrop, Slide/{BuildingNameText, BuildingDescText, StressInfo,
+// BuildingResourcesText, UpgradeGrp/Items/Content/Grid/<item>, UpgradeGrp/ItemInfo/BtnUpgrade,
+// UpgradeGrp/ItemInfo/UpgradingBar/BtnSkip, BtnClose}}.
+#include <memory>
+#include <optional>
+
+#include "core/Vector3.h"
+#include "ui/BuildingUpgradeItemInfo.h"
+#include "ui/GameDataObject.h"
+#include "ui/UIUnitStressInfo.h"
+#include "ui/widgets/Layout.h"
+#include "ui/widgets/NodeTweens.h"
+#include "ui/widgets/ScrollView.h"
+
+namespace thornvale {
+
+class CameraFocus;
+
+class BuildingUpgradeGroup : public GameDataObject {
+  public:
+    explicit BuildingUpgradeGroup(Vector2 designSize = {540, 960});
+    ~BuildingUpgradeGroup() override;
+
+    static BuildingUpgradeGroup* instance;
+    // The camera the panel glides onto the building; none leaves the camera alone.
+    static CameraFocus* camera;
+    // The visible height of the slid-in panel, and the lower one for slot 100.
+    static constexpr float kEndHeight = 935, kEndHeightSlot100 = 220;
+    static constexpr float kSlideTime = 0.25f;
+
+    Widget* bgSprite = nullptr;  // the backdrop: a press closes the panel
+    Widget* slide = nullptr;
+    TweenPosition* tween = nullptr;
+    Node* upgradeGrp = nullptr;
+    ScrollView* scrollView = nullptr;
+    Grid* grid = nullptr;
+    BuildingUpgradeItemInfo* upgradeItemInfo = nullptr;
+    Label* buildingNameText = nullptr;
+    Label* buildingDescText = nullptr;
+    Label* buildingResourcesText = nullptr;
+    UIUnitStressInfo* buildingStressInfo = nullptr;
+    int buildingIndex = -1;
+    bool locked = false;
+
+    void Show(bool show, int index);
+    void SetBuildingIndex(int index);
+    void SelectItem(BuildingUpgradeItem& tile);
+    void Close();
+    const std::shared_ptr<BuildingData>& Building() const { return building_; }
+    BuildingUpgradeItem* SelectedItem() const { return selectedItem_; }
+    void SyncGameData() override;
+
+  protected:
+    void OnDisable() override;
+
+  private:
+    void ClearSelection();
+
+    Vector2 designSize_;
+    std::shared_ptr<BuildingData> building_;
+    BuildingUpgradeItem* selectedItem_ = nullptr;
+    std::optional<Vector3> target_;
+};
+
+}  // namespace thornvale
