@@ -5,6 +5,7 @@
 #include "core/MapData.h"
 #include "town/TownData.h"
 #include "ui/GameWindow.h"
+#include "ui/PopupUnitsManager.h"
 
 namespace thornvale {
 
@@ -69,6 +70,10 @@ void GameTutorial::Frame(float dt) {
         };
         world.focus = [&session](Vector3 p, float zoom) { session.Rig().TweenCameraFocusToPoint(p, zoom); };
         world.setCameraTouch = [&session](bool on) { session.cameraLocked = !on; };
+        // The pair that can merge heads the unit list, where the merge steps point.
+        world.sortUnits = [](int unit1, int unit2) {
+            PopupUnitsManager::sortingUnitIDs = std::vector<int>{unit1, unit2};
+        };
         view_ =
             std::make_unique<UiTutorialView>(window_.Root(), window_.Manager(), nullptr, std::move(world));
         driver_ = std::make_unique<TutorialManager>(config, *view_);

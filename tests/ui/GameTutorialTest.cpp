@@ -4,9 +4,11 @@
 
 #include "platform/RecordingCanvas.h"
 #include "support/GameFixture.h"
+#include "town/TownData.h"
 #include "ui/GameTutorial.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupLoading.h"
+#include "ui/PopupUnitsManager.h"
 
 namespace thornvale {
 namespace {
@@ -71,6 +73,28 @@ TEST_F(GameTutorialTest, ANewGameStartsTheTutorialAndItsMaskHoldsTheCamera) {
     // The tutorial keeps the camera on the farm; the drag itself moves nothing.
     EXPECT_NEAR(window.Session().Rig().camera.focus.x, before.focus.x, 0.5);
     EXPECT_NEAR(window.Session().Rig().camera.focus.z, before.focus.z, 0.5);
+}
+
+TEST_F(GameTutorialTest, ThePairThatCanMergeHeadsTheUnitList) {
+    GameData::Instance = std::make_shared<GameData>();
+    GameData::Instance->Init();
+    GameData::Instance->tutorial = ConfigsManager::tutorial->GetIndex("can_merge");
+    PopupUnitsManager::sortingUnitIDs.reset();
+    GameWindow window(loop, audio, false);
+    GameTutorial tutorial(window, loop);
+    window.Start();
+    for (int i = 0; i < 300 && window.Loading(); ++i) Step();
+    ASSERT_FALSE(window.Loading());
+    Frames(2);
+    EXPECT_EQ(GameData::Instance->tutorial, ConfigsManager::tutorial->GetIndex("can_merge"));
+    const auto town = TownData::Current();
+    const auto a = town->AddUnit("Warrior", 0, 0, {}, false);
+    const auto b = town->AddUnit("Warrior", 0, 0, {}, false);
+    Frames(2);
+    EXPECT_EQ(GameData::Instance->tutorial, ConfigsManager::tutorial->GetIndex("open_warriors"));
+    ASSERT_TRUE(PopupUnitsManager::sortingUnitIDs);
+    EXPECT_EQ(*PopupUnitsManager::sortingUnitIDs, (std::vector<int>{a->id, b->id}));
+    PopupUnitsManager::sortingUnitIDs.reset();
 }
 
 }  // namespace
