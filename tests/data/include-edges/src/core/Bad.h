@@ -1,6 +1,8 @@
 #pragma once
-#include "ui/Popup.h"
 #include <SDL.h>
-#include "platform/Clock.h"
-#include "Fine.h"
+
 #include <vector>
+
+#include "Fine.h"
+#include "platform/Clock.h"
+#include "ui/Popup.h"

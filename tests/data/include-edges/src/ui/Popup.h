@@ -1,3 +1,4 @@
 #pragma once
-#include "core/Bad.h"
 #include <SDL.h>
+
+#include "core/Bad.h"
