@@ -29,21 +29,24 @@ class Refusal {
         NotHiredHere,  // the building does not hire that unit kind
         LevelLocked,   // that unit level is not unlocked yet
         NoSuchUnit,
-        NotAWarrior,    // only warriors may be fired or merged
-        Leaving,        // the unit is already leaving the town
-        Busy,           // the unit is fighting or merging
-        SameUnit,       // a unit cannot merge with itself
-        NotAPair,       // units of different kinds or levels do not merge
-        NothingToSkip,  // no timed upgrade of that kind is running
-        NoOffer,        // no elixir offer is open
-        NoSuchQuest,    // the map's quest table has no quest of that name
-        NotReady,       // the quest stage is not reached yet, or the next gift waits for midnight
-        AllClaimed,     // every stage of the quest, or every gift of the list, was claimed
-        NoTurn,         // no lucky spin turn is held
-        NothingCaught,  // no tap caught a flying reward that is still unpaid
-        NotOffered,     // the random event is not offered now (or not on this map)
-        NoSuchOption,   // the event has no such option
-        NoMedal,        // no medal of that name in stock
+        NotAWarrior,        // only warriors may be fired or merged
+        Leaving,            // the unit is already leaving the town
+        Busy,               // the unit is fighting or merging
+        SameUnit,           // a unit cannot merge with itself
+        NotAPair,           // units of different kinds or levels do not merge
+        NothingToSkip,      // no timed upgrade of that kind is running
+        NoOffer,            // no elixir offer is open
+        SameSide,           // a fight needs units of two sides
+        TargetUnavailable,  // the unit to attack is leaving, merging or already beaten
+        NoFightingPlace,    // every fighting area is taken, or the target's is full
+        NoSuchQuest,        // the map's quest table has no quest of that name
+        NotReady,           // the quest stage is not reached yet, or the next gift waits for midnight
+        AllClaimed,         // every stage of the quest, or every gift of the list, was claimed
+        NoTurn,             // no lucky spin turn is held
+        NothingCaught,      // no tap caught a flying reward that is still unpaid
+        NotOffered,         // the random event is not offered now (or not on this map)
+        NoSuchOption,       // the event has no such option
+        NoMedal,            // no medal of that name in stock
     };
 
     Code code;

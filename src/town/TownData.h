@@ -174,7 +174,7 @@ class TownData : public BaseData {
     bool CheckCanOpenFightWith(const UnitData& target) const;
     // Why `fromUnit` may not fight `targetUnit` now, or nothing when it may; SetupFighting does nothing
     // unless this passes.
-    std::optional<std::string> CanSetupFighting(const UnitData& fromUnit, const UnitData& targetUnit) const;
+    Check CanSetupFighting(const UnitData& fromUnit, const UnitData& targetUnit) const;
     void SetupFighting(const std::shared_ptr<UnitData>& fromUnit, const std::shared_ptr<UnitData>& targetUnit,
                        bool isManual);
     std::shared_ptr<FightingAreaData> AddFightingArea(Vector3 position, Vector3 dir);

@@ -141,14 +141,20 @@ bool TownData::CheckCanOpenFightWith(const UnitData& target) const {
     return area && area->CheckCanJointFight(target.id);
 }
 
-std::optional<std::string> TownData::CanSetupFighting(const UnitData& fromUnit,
-                                                      const UnitData& targetUnit) const {
-    if (!fromUnit.IsWarrior()) return "the attacker is not a warrior";
-    if (fromUnit.townId == targetUnit.townId) return "both are on the same side";
-    if (fromUnit.IsLeavedTown() || fromUnit.IsInMerging()) return "the attacker is leaving or merging";
-    if (fromUnit.fightingAreaId != 0) return "the attacker is already in a fight";
-    if (!targetUnit.CanBeAttacked() || targetUnit.IsInMerging()) return "the target cannot be attacked now";
-    if (!CheckCanOpenFightWith(targetUnit)) return "no fighting place is free for this fight";
+Check TownData::CanSetupFighting(const UnitData& fromUnit, const UnitData& targetUnit) const {
+    using Code = Refusal::Code;
+    const std::string attacker = "unit " + std::to_string(fromUnit.id);
+    if (!fromUnit.IsWarrior()) return Refuse(Code::NotAWarrior, "only warriors fight");
+    if (fromUnit.townId == targetUnit.townId)
+        return Refuse(Code::SameSide, "both units are on the same side");
+    if (fromUnit.IsLeavedTown()) return Refuse(Code::Leaving, attacker + " is leaving the town");
+    if (fromUnit.IsInMerging()) return Refuse(Code::Busy, attacker + " is merging");
+    if (fromUnit.fightingAreaId != 0) return Refuse(Code::Busy, attacker + " is already in a fight");
+    if (!targetUnit.CanBeAttacked() || targetUnit.IsInMerging())
+        return Refuse(Code::TargetUnavailable,
+                      "unit " + std::to_string(targetUnit.id) + " cannot be attacked now");
+    if (!CheckCanOpenFightWith(targetUnit))
+        return Refuse(Code::NoFightingPlace, "no fighting place is free for this fight");
     return std::nullopt;
 }
 

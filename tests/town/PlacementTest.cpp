@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "support/TownFixture.h"
 
@@ -119,6 +120,54 @@ TEST_F(Placement, FightsOpenOnAFreePointAndJoinAnExistingArea) {
     EXPECT_EQ(town->fightingAreas.size(), 1u);
     EXPECT_EQ(second->fightingAreaId, 1);
     EXPECT_EQ(area->units.size(), 3u);
+}
+
+// Every refusal of a fight, each from the one setup that breaks it; a refused setup changes nothing.
+TEST_F(Placement, AFightIsRefusedWithItsReason) {
+    using Code = Refusal::Code;
+    using Status = UnitData::Status;
+    struct Case {
+        const char* what;
+        std::function<void(UnitData& attacker, UnitData& target)> setUp;
+        bool workerAttacks;
+        bool sameSide;
+        Code code;
+    };
+    const Case cases[] = {
+        {"a worker attacks", [](UnitData&, UnitData&) {}, true, false, Code::NotAWarrior},
+        {"two of one side", [](UnitData&, UnitData&) {}, false, true, Code::SameSide},
+        {"the attacker is leaving", [](UnitData& a, UnitData&) { a.status = Status::GoOutMap; }, false, false,
+         Code::Leaving},
+        {"the attacker is merging", [](UnitData& a, UnitData&) { a.status = Status::Merging; }, false, false,
+         Code::Busy},
+        {"the attacker is seated in a fight", [](UnitData& a, UnitData&) { a.fightingAreaId = 7; }, false,
+         false, Code::Busy},
+        {"the target lost its fight", [](UnitData&, UnitData& t) { t.status = Status::LostFight; }, false,
+         false, Code::TargetUnavailable},
+        {"the target is merging", [](UnitData&, UnitData& t) { t.status = Status::GoToMerge; }, false, false,
+         Code::TargetUnavailable},
+        {"no fighting area may open",
+         [](UnitData&, UnitData&) { ConfigsManager::combat->maxNumOfFighingArea = 0; }, false, false,
+         Code::NoFightingPlace},
+    };
+    const int areas = ConfigsManager::combat->maxNumOfFighingArea;
+    for (const auto& c : cases) {
+        ConfigsManager::combat->maxNumOfFighingArea = areas;
+        const auto attacker = PlaceUnit(c.workerAttacks ? "Worker" : "Warrior", kHome);
+        const auto target = PlaceUnit(c.sameSide ? "Warrior" : "Raider", kFarm, c.sameSide ? 0 : 1);
+        c.setUp(*attacker, *target);
+        const auto refused = town->CanSetupFighting(*attacker, *target);
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_EQ(refused->code, c.code) << c.what;
+        EXPECT_FALSE(refused->reason.empty()) << c.what;
+        town->SetupFighting(attacker, target, true);
+        EXPECT_TRUE(town->fightingAreas.empty()) << c.what;
+        EXPECT_EQ(target->fightingAreaId, 0) << c.what;
+    }
+    ConfigsManager::combat->maxNumOfFighingArea = areas;
+    const auto warrior = PlaceUnit("Warrior", kHome);
+    const auto raider = PlaceUnit("Raider", kFarm, 1);
+    EXPECT_EQ(town->CanSetupFighting(*warrior, *raider), std::nullopt);
 }
 
 TEST_F(Placement, NoFreeFightingPointMeansNoFight) {
