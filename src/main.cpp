@@ -236,9 +236,11 @@ void AddSimOptions(CLI::App& sim, SimArgs& args) {
         ->type_name("NAME");
     sim.add_option("--report", args.report,
                    "one row per game minute; as FILE, - writes it to standard output\n"
-                   "(and the summary to standard error)")
+                   "(and the summary to standard error). --report balance adds the\n"
+                   "measures maps are balanced by to the summary (tools/balance_report.py\n"
+                   "runs them over maps and seeds)")
         ->type_name("csv FILE")
-        ->expected(2);
+        ->expected(1, 2);
     sim.add_option("--journal", args.journal,
                    "write the whole journal: every move, answer, script line (done or\n"
                    "refused, and why) and new unit with its id")
@@ -270,9 +272,17 @@ int SimCommand(const SimArgs& args, const std::optional<std::string>& dataDir) {
     options.greedy = args.policy != "none";
     options.bonuses = args.policy == "greedy";
     options.map = args.map;
-    if (!args.report.empty() && (args.report.size() != 2 || args.report[0] != "csv"))
-        throw UsageError("--report: expected csv FILE", "sim");
-    const bool csvToStdout = !args.report.empty() && args.report[1] == "-";
+    std::optional<std::string> csvFile;
+    bool balanceReport = false;
+    for (std::size_t i = 0; i < args.report.size(); ++i) {
+        if (args.report[i] == "balance")
+            balanceReport = true;
+        else if (args.report[i] == "csv" && i + 1 < args.report.size())
+            csvFile = args.report[++i];
+        else
+            throw UsageError("--report: expected csv FILE or balance", "sim");
+    }
+    const bool csvToStdout = csvFile == "-";
     if (csvToStdout && args.heartbeat)
         throw UsageError("--heartbeat and --report csv - would both write to standard output", "sim");
     if (args.heartbeat) {
@@ -315,9 +325,9 @@ int SimCommand(const SimArgs& args, const std::optional<std::string>& dataDir) {
     std::ofstream csv;
     if (csvToStdout) {
         options.csv = &std::cout;
-    } else if (!args.report.empty()) {
-        csv.open(args.report[1], std::ios::binary);
-        if (!csv) throw std::runtime_error("cannot write '" + args.report[1] + "'");
+    } else if (csvFile) {
+        csv.open(*csvFile, std::ios::binary);
+        if (!csv) throw std::runtime_error("cannot write '" + *csvFile + "'");
         options.csv = &csv;
     }
     std::ofstream journalFile;
@@ -373,6 +383,7 @@ int SimCommand(const SimArgs& args, const std::optional<std::string>& dataDir) {
     summary.SetFightLog(&driver.Fights());
     std::fflush(out);
     summary.WriteSummary(csvToStdout ? std::cerr : std::cout);
+    if (balanceReport) driver.Balance().Write(csvToStdout ? std::cerr : std::cout);
     return 0;
 }
 

@@ -17,10 +17,36 @@ std::int64_t Total(const ResourceData& r) {
     return r.food + r.gold + r.elixir + r.cargo;
 }
 
+// What the next dawn costs: every unit of the player's pays its day's upkeep then, and a town that cannot
+// pay sends units away. A careful player keeps that much in stock.
+ResourceData DawnUpkeep(const TownData& town) {
+    ResourceData upkeep;
+    for (const auto& unit : town.units)
+        if (unit && unit->townId == 0 && !unit->IsLeavedTown()) upkeep.Add(unit->GetResourcesPerDay());
+    return upkeep;
+}
+
+// Whether paying `cost` (and taking on `extraUpkeep`) leaves the next dawn's upkeep in stock of every
+// resource the move spends.
+bool KeepsReserve(const TownData& town, const std::optional<ResourceData>& cost,
+                  const ResourceData& extraUpkeep = {}) {
+    ResourceData reserve = DawnUpkeep(town);
+    reserve.Add(extraUpkeep);
+    const ResourceData spent = cost.value_or(ResourceData{});
+    // Only what the move spends is held back: with food short, gold may still buy more farming.
+    const auto keeps = [](std::int64_t stock, std::int64_t spend, std::int64_t keep) {
+        return spend <= 0 || stock - spend >= keep;
+    };
+    return keeps(town.resources.food, spent.food, reserve.food) &&
+           keeps(town.resources.gold, spent.gold, reserve.gold) &&
+           keeps(town.resources.elixir, spent.elixir, reserve.elixir);
+}
+
 std::string Build(TownData& town) {
     const auto& slots = ConfigsManager::buildingSlots;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (town.CanUnlockBuilding(static_cast<int>(i))) continue;
+        if (!KeepsReserve(town, town.GetUnlockCost(static_cast<int>(i)))) continue;
         town.UnlockBuilding(static_cast<int>(i), false);
         return "build " + slots[i]->name;
     }
@@ -37,6 +63,7 @@ std::string UpgradeCheapest(TownData& town) {
         for (const auto& [item, itemConfig] : config->items) {
             if (town.CanUpgradeBuildingItem(building, item)) continue;
             const auto cost = building->GetUpgradeItemCost(item);
+            if (!KeepsReserve(town, cost)) continue;
             if (Total(*cost) >= bestCost) continue;
             best = building;
             bestItem = item;
@@ -107,6 +134,11 @@ std::string Hire(TownData& town) {
         if (!config || config->units.empty()) continue;
         const std::string& kind = config->units.front();
         if (town.CanHireUnit(kind, 0, building)) continue;
+        const auto unitConfig = ConfigsManager::GetUnitConfig(kind);
+        if (unitConfig && !KeepsReserve(town, unitConfig->cost.GetCost(0),
+                                        unitConfig->resourcesPerDay ? unitConfig->resourcesPerDay->GetCost(0)
+                                                                    : ResourceData{}))
+            continue;
         town.HireUnit(kind, 0, building);
         return "hire " + kind;
     }

@@ -77,6 +77,7 @@ ShellPopups SimDriver::Popups() {
         if (!town) return;
         const ResourceData reward = town->GetOfflineResources(hours);
         town->AddResource(reward);
+        balance_.OfflineReward(reward);
         Note(playedSeconds_, "offline reward for " + std::to_string(hours) + " h taken: food " +
                                  std::to_string(reward.food) + ", gold " + std::to_string(reward.gold) +
                                  ", elixir " + std::to_string(reward.elixir));
@@ -182,8 +183,10 @@ void SimDriver::Run(ManualClock& clock) {
                                      std::to_string(unit->level) + (merged ? " merged" : " added") +
                                      " at slot " + std::to_string(unit->fromBd));
         });
+    if (const auto town = TownData::Current()) balance_.Attach(*town);
     SimReport report(UnitKinds());
     report.SetFightLog(&fights_);
+    report.SetBalanceLog(&balance_);
     if (options_.csv) *options_.csv << report.Header() << "\n" << report.Row(0, counters_) << "\n";
     const auto totalFrames =
         static_cast<std::int64_t>(std::llround(options_.seconds * std::max(options_.fps, 1)));
@@ -212,7 +215,10 @@ void SimDriver::Run(ManualClock& clock) {
             }
             if (options_.greedy && playedSeconds_ >= nextGreedy) {
                 nextGreedy += kGreedyIntervalSeconds;
-                if (const auto move = GreedyPolicy::Act(); !move.empty()) Note(playedSeconds_, move);
+                if (const auto move = GreedyPolicy::Act(); !move.empty()) {
+                    balance_.Move(playedSeconds_);
+                    Note(playedSeconds_, move);
+                }
                 if (TakesBonuses())
                     for (const auto& taken : GreedyPolicy::CollectBonuses(counters_))
                         Note(playedSeconds_, taken);
@@ -236,6 +242,7 @@ void SimDriver::Run(ManualClock& clock) {
         }
         if (options_.everySecond && f % std::max(options_.fps, 1) == 0) options_.everySecond(playedSeconds_);
         if (playedSeconds_ + 1e-9 >= nextRow) {
+            balance_.EndMinute();
             if (options_.csv) *options_.csv << report.Row(nextRow / 60, counters_) << "\n";
             nextRow += 60;
         }

@@ -10,6 +10,7 @@
 
 #include "core/DateTime.h"
 #include "platform/Clock.h"
+#include "shell/BalanceLog.h"
 #include "shell/FightLog.h"
 #include "shell/GameShell.h"
 #include "shell/SimReport.h"
@@ -62,6 +63,8 @@ class SimDriver {
     const std::vector<std::string>& Journal() const { return journal_; }
     // The run's fights, for the summary.
     const FightLog& Fights() const { return fights_; }
+    // The balance measures of the run, for `--report balance`.
+    const BalanceLog& Balance() const { return balance_; }
     const SimCounters& Counters() const { return counters_; }
     // The script lines the game refused, in the order they were tried.
     const std::vector<ScriptRefusal>& Refusals() const { return refusals_; }
@@ -77,6 +80,7 @@ class SimDriver {
     SimOptions options_;
     std::vector<std::string> journal_;
     FightLog fights_;
+    BalanceLog balance_;
     std::vector<ScriptRefusal> refusals_;
     double playedSeconds_ = 0;
     SimCounters counters_;

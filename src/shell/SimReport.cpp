@@ -7,6 +7,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "shell/BalanceLog.h"
 #include "town/TownData.h"
 
 namespace thornvale {
@@ -73,6 +74,7 @@ std::string SimReport::Header() const {
     h += ",coins,quests_claimed,events_offered,events_chosen,daily_claimed,spins,flying_claimed,customers,"
          "market_stock";
     if (fights_) h += ",fights,fights_won,fights_lost,enemies,units_died,loot_gold,loot_food";
+    if (balance_) h += ",income,moves,unpaid_left,medals";
     return h;
 }
 
@@ -108,6 +110,9 @@ std::string SimReport::Row(double minute, const SimCounters& counters) const {
         row << ',' << fights_->fights << ',' << fights_->won << ',' << fights_->lost << ','
             << FightLog::CountEnemies(*town) << ',' << fights_->unitsDied << ',' << fights_->lootGold << ','
             << fights_->lootFood;
+    if (balance_)
+        row << ',' << Number(balance_->LastMinuteIncome()) << ',' << balance_->moves << ','
+            << balance_->unpaidLeft << ',' << counters.medalsActivated;
     return row.str();
 }
 

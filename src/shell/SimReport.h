@@ -19,6 +19,8 @@ struct SimCounters {
     int medalsActivated = 0;
 };
 
+class BalanceLog;
+
 class SimReport {
   public:
     // The columns: time, day and phase, level, money, the four resources, buildings, units by status
@@ -33,10 +35,14 @@ class SimReport {
     void WriteSummary(std::ostream& out) const;
     // Adds the fight columns to every row and the fights to the summary.
     void SetFightLog(const FightLog* fights) { fights_ = fights; }
+    // Adds the balance columns to every row: the income of the minute (food, gold and elixir handed in
+    // from work), the player's moves and the units sent away unpaid so far.
+    void SetBalanceLog(const BalanceLog* balance) { balance_ = balance; }
 
   private:
     std::vector<std::string> unitKinds_;
     const FightLog* fights_ = nullptr;
+    const BalanceLog* balance_ = nullptr;
 };
 
 }  // namespace thornvale

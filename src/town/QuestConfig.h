@@ -8,6 +8,7 @@
 
 #include "core/LevelList.h"
 #include "core/ResourceData.h"
+#include "meta/MedalData.h"
 
 namespace thornvale {
 
@@ -24,11 +25,18 @@ class QuestConfig {
     std::vector<int> requirements;      // per stage, the cumulative count needed
     std::vector<int> sortingOrders;     // per stage, the display order (lower first)
     std::vector<ResourceData> rewards;  // per stage
+    // Per stage, medals granted with the reward; a stage past the end of the list grants none, so a
+    // medal is never repeated by the stages after it.
+    std::vector<std::vector<MedalData>> medals;
 
     // Per-stage values; stages past the end read the last entry, an empty list reads nothing (0).
     int GetRequirement(int level) const { return AtLevelOr(requirements, level, 0); }
     int GetSortingOrder(int level) const { return AtLevelOr(sortingOrders, level, 0); }
     ResourceData GetRewards(int level) const { return AtLevelOr(rewards, level, ResourceData{}); }
+    std::vector<MedalData> GetMedals(int level) const {
+        if (level < 0 || static_cast<std::size_t>(level) >= medals.size()) return {};
+        return medals[static_cast<std::size_t>(level)];
+    }
 
     // A hire quest's key is unit name + "_" + level. Unit names may hold "_" themselves, so the key is
     // split at its last "_".
@@ -55,6 +63,7 @@ class QuestConfig {
         io("requirements", requirements);
         io("sortingOrders", sortingOrders);
         io("rewards", rewards);
+        io("medals", medals);
     }
 };
 

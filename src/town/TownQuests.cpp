@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/ConfigsManager.h"
+#include "core/GameData.h"
 #include "core/MapData.h"
 #include "meta/AnalyticsManager.h"
 #include "platform/DebugLog.h"
@@ -82,6 +83,11 @@ void TownData::ClaimQuest(const std::string& name) {
     const auto quest = GetQuestByName(name);
     const int stage = quest->level;
     AddResource(quest->Config()->GetRewards(stage));
+    if (GameData::Instance)
+        for (const MedalData& medal : quest->Config()->GetMedals(stage)) {
+            GameData::Instance->AddMedal(medal);
+            GameData::modified = true;
+        }
     quest->level += 1;
     MapData::modified = true;
     AnalyticsManager::LogEvent("claim_quest", {{"quest", name}, {"level", static_cast<std::int64_t>(stage)}});

@@ -59,17 +59,16 @@ void CustomerSpawnerData::InitUpdateAction() {
 }
 
 bool CustomerSpawnerData::GetSpawnDelay(int ownBuildingSlot, int& lower, int& upper) {
-    // The delay is read from the building kind "CustomerSpawner", whatever this building is called; a map
-    // without that kind (or with a broken table) uses the spawner's own building's table.
-    const std::vector<int>* table = SpawnTimeOf("CustomerSpawner");
-    if (!table || (*table)[1] <= (*table)[0]) {
-        const auto& slots = ConfigsManager::buildingSlots;
-        const std::vector<int>* own = nullptr;
-        if (ownBuildingSlot >= 0 && static_cast<std::size_t>(ownBuildingSlot) < slots.size() &&
-            slots[static_cast<std::size_t>(ownBuildingSlot)])
-            own = SpawnTimeOf(slots[static_cast<std::size_t>(ownBuildingSlot)]->name);
-        if (own) table = own;
-    }
+    // The spawner's own building kind's table, so a second spawner (a pier beside the road's spawner) keeps
+    // its own pace; a kind without a usable table uses the "CustomerSpawner" kind's.
+    const auto& slots = ConfigsManager::buildingSlots;
+    const std::vector<int>* own = nullptr;
+    if (ownBuildingSlot >= 0 && static_cast<std::size_t>(ownBuildingSlot) < slots.size() &&
+        slots[static_cast<std::size_t>(ownBuildingSlot)])
+        own = SpawnTimeOf(slots[static_cast<std::size_t>(ownBuildingSlot)]->name);
+    const std::vector<int>* shared = SpawnTimeOf("CustomerSpawner");
+    const auto usable = [](const std::vector<int>* t) { return t && (*t)[1] > (*t)[0]; };
+    const std::vector<int>* table = usable(own) ? own : usable(shared) ? shared : own ? own : shared;
     if (!table) return false;
     // Delays under a second would send a customer on every frame of a tick.
     lower = std::max((*table)[0], 1);

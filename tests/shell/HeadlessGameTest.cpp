@@ -133,6 +133,7 @@ TEST_F(HeadlessGame, AGreedyEveningSellsTheMarketStockAndTakesQuestsEventsAndThe
     EXPECT_GE(profile->dailyReward->day, 1);
     EXPECT_FALSE(profile->eventData->activedIssues.empty());
     EXPECT_GE(driver.Counters().eventsChosen, 1);
+    EXPECT_GE(driver.Counters().medalsActivated, 1) << "a quest stage grants a medal, and the player uses it";
     EXPECT_TRUE(
         std::any_of(town.quests.begin(), town.quests.end(), [](const auto& q) { return q->level > 0; }));
 
@@ -147,6 +148,29 @@ TEST_F(HeadlessGame, AGreedyEveningSellsTheMarketStockAndTakesQuestsEventsAndThe
     EXPECT_LT(market->resources.cargo, 100);
     EXPECT_GT(town.resources.gold, 0);
     EXPECT_EQ(map->money.value, 0.0);  // no rule adds to the map's money
+}
+
+// Rewards are counted in hours of the town's production, and that figure counts every worker as if it
+// worked without a break; the shipped rates must turn it into minutes of real play.
+TEST_F(HeadlessGame, RewardsSizedByTheHourlyProductionPayMinutesOfPlayAndNobodyLeavesUnpaid) {
+    SimOptions options;
+    options.seconds = 30 * 60;
+    options.fps = 10;
+    options.greedy = true;
+    GlobalRandom::Seed(1);
+    SceneMapHost scenes;
+    SimDriver driver(scenes, options);
+    driver.Run(clock);
+    const auto& sizes = driver.Balance().rewardsAt30;
+    ASSERT_GT(sizes.productionHour, 60) << "the hourly figure is worth more than an hour of play";
+    EXPECT_LE(sizes.topSpin, 30) << "the best spin pays at most half an hour of play";
+    // Near the targets (2 h away: 30 to 60 minutes of play, 8 h: 90 to 150), with room for the noise of
+    // one seed: a rate off by a factor of ten is far outside.
+    EXPECT_GE(sizes.offline2h, 20);
+    EXPECT_LE(sizes.offline2h, 90);
+    EXPECT_GT(sizes.offline8h, sizes.offline2h);
+    EXPECT_LE(sizes.offline8h, 220);
+    EXPECT_EQ(driver.Balance().unpaidLeft, 0) << "the player keeps the next dawn's upkeep";
 }
 
 TEST_F(HeadlessGame, EveryShippedMapLoadsItsSceneAndPlaysTenGreedyMinutes) {

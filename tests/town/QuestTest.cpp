@@ -107,5 +107,24 @@ TEST_F(Quests, ValuesByFieldPathFollowFieldsIndexesAndCounts) {
         EXPECT_FALSE(town->GetValueByField(bad)) << bad;
 }
 
+TEST_F(Quests, AStageWithMedalsGrantsThemOnceAndStagesPastTheListGrantNone) {
+    AddQuest("Farm", Type::UnlockBuilding, {1, 2, 3}).medals = {{{"medal_gold", 1}, {"medal_food", 2}}};
+    for (int i = 0; i < 3; ++i) town->UpdateQuestProgress("Farm");
+    const auto medals = [&] {
+        std::vector<std::pair<std::string, int>> held;
+        for (const auto& m : GameData::Instance->medals) held.emplace_back(m.name, m.quantity);
+        return held;
+    };
+    GameData::Instance->medals.clear();
+    const std::int64_t gold = town->resources.gold;
+    town->ClaimQuest("Farm");
+    town->ClaimQuest("Farm");
+    town->ClaimQuest("Farm");
+    town->ClaimQuest("Farm");  // done: nothing more
+    EXPECT_EQ(town->GetQuestByName("Farm")->level, 3);
+    EXPECT_EQ(medals(), (std::vector<std::pair<std::string, int>>{{"medal_gold", 1}, {"medal_food", 2}}));
+    EXPECT_EQ(town->resources.gold - gold, 100 + 200 + 300);
+}
+
 }  // namespace
 }  // namespace thornvale

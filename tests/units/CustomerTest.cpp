@@ -119,8 +119,8 @@ TEST_F(Customers, AMapWithoutAMarketKeepsTheScheduleAndSendsNobody) {
     EXPECT_EQ(CountCustomers(), 0);
 }
 
-TEST_F(Customers, BrokenDelayTablesFallBackToTheSpawnersOwnTable) {
-    // The spawner here is a kind of its own; the "CustomerSpawner" kind's table is tried first.
+TEST_F(Customers, EachSpawnerKeepsItsOwnDelayAndABrokenTableFallsBackToTheSharedOne) {
+    // The spawner here is a kind of its own; its table comes first, the "CustomerSpawner" kind's next.
     auto& own = AddBuildingConfig("Caravan");
     own.customerSpawner = std::make_shared<CustomerSpawnerConfig>();
     own.customerSpawner->spawnTime = {30, 40};
@@ -128,11 +128,13 @@ TEST_F(Customers, BrokenDelayTablesFallBackToTheSpawnersOwnTable) {
     const int caravan = static_cast<int>(ConfigsManager::buildingSlots.size()) - 1;
     auto& shared = ConfigsManager::buildings["CustomerSpawner"]->customerSpawner->spawnTime;
     struct Case {
-        std::vector<int> shared;
+        std::vector<int> own, shared;
         int lower, upper;
     };
     for (const Case& c :
-         {Case{{10, 20}, 10, 20}, Case{{10}, 30, 40}, Case{{20, 20}, 30, 40}, Case{{25, 5}, 30, 40}}) {
+         {Case{{30, 40}, {10, 20}, 30, 40}, Case{{30, 40}, {10}, 30, 40}, Case{{30}, {10, 20}, 10, 20},
+          Case{{35, 35}, {10, 20}, 10, 20}, Case{{30, 40}, {25, 5}, 30, 40}}) {
+        own.customerSpawner->spawnTime = c.own;
         shared = c.shared;
         int lower = -1, upper = -1;
         ASSERT_TRUE(CustomerSpawnerData::GetSpawnDelay(caravan, lower, upper));

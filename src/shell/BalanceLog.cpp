@@ -1,0 +1,134 @@
+#include "shell/BalanceLog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <ostream>
+
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "town/TownData.h"
+
+namespace thornvale {
+namespace {
+
+double Mean(const std::vector<double>& values, std::size_t from, std::size_t to) {
+    to = std::min(to, values.size());
+    if (from >= to) return 0;
+    return std::accumulate(values.begin() + static_cast<std::ptrdiff_t>(from),
+                           values.begin() + static_cast<std::ptrdiff_t>(to), 0.0) /
+           static_cast<double>(to - from);
+}
+
+}  // namespace
+
+void BalanceLog::Attach(TownData& town) {
+    for (const auto& unit : town.units)
+        if (unit) Follow(unit);
+    subscriptions_.push_back(
+        town.OnUnitAdded.Subscribe([this](const std::shared_ptr<UnitData>& unit, bool) { Follow(unit); }));
+    subscriptions_.push_back(town.OnUnitRemoved.Subscribe(
+        [this](const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason why) {
+            if (unit && unit->townId == 0 && why == UnitData::LeaveTownReason::EmptyResources) {
+                ++unpaidLeft;
+                if (incomeByMinute_.size() < 60) ++unpaidInFirstHour_;
+            }
+        }));
+}
+
+void BalanceLog::Follow(const std::shared_ptr<UnitData>& unit) {
+    subscriptions_.push_back(
+        unit->OnDropResource.Subscribe([this](const ResourceData& r) { income.Add(r); }));
+}
+
+void BalanceLog::Move(double gameSeconds) {
+    ++moves;
+    longestWait_ = std::max(longestWait_, gameSeconds - lastMove_);
+    lastMove_ = gameSeconds;
+}
+
+double BalanceLog::RecentIncomePerMinute() const {
+    const std::size_t now = incomeByMinute_.size();
+    return Mean(incomeByMinute_, now < 10 ? 0 : now - 10, now);
+}
+
+void BalanceLog::OfflineReward(const ResourceData& reward) {
+    const double perMinute = RecentIncomePerMinute();
+    offlineMinutes = perMinute > 0 ? Sum(reward) / perMinute : 0;
+}
+
+BalanceLog::RewardSizes BalanceLog::MeasureRewards() const {
+    RewardSizes sizes;
+    const auto town = TownData::Current();
+    const double perMinute = RecentIncomePerMinute();
+    if (!town || !(perMinute > 0) || !ConfigsManager::commonConfig) return sizes;
+    const auto minutes = [perMinute](const ResourceData& r) { return Sum(r) / perMinute; };
+    sizes.productionHour = minutes(town->GetTotalResourcePerHour());
+    const auto& points = ConfigsManager::commonConfig->luckySpin.points;
+    const int top = points.empty() ? 0 : *std::max_element(points.begin(), points.end());
+    double largest = 0;
+    // The resource type of a segment depends on its seed; the largest over a spread of seeds.
+    for (int seed = 0; seed < 8; ++seed)
+        largest = std::max(largest, minutes(GameData::GetLuckySpinResources(seed, top)));
+    sizes.topSpin = largest;
+    sizes.offline2h = minutes(town->GetOfflineResources(2));
+    sizes.offline8h = minutes(town->GetOfflineResources(8));
+    return sizes;
+}
+
+void BalanceLog::EndMinute() {
+    ResourceData minute = income;
+    minute.Add(-incomeAtMinuteStart_);
+    incomeByMinute_.push_back(Sum(minute));
+    incomeAtMinuteStart_ = income;
+    movesByMinute_.push_back(moves - movesAtMinuteStart_);
+    movesAtMinuteStart_ = moves;
+    longestWaitByMinute_.push_back(longestWait_);
+    longestWait_ = 0;
+    if (incomeByMinute_.size() == 30) rewardsAt30 = MeasureRewards();
+    if (incomeByMinute_.size() == 60 && GameData::Instance && GameData::Instance->level)
+        levelAt60_ = GameData::Instance->level->level;
+}
+
+void BalanceLog::Write(std::ostream& out) const {
+    const auto number = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.4g", v);
+        return std::string(buf);
+    };
+    // Income "at minute m" is the mean of minutes m-1 to m+1 (minute 1: minutes 1 and 2; minute 60: 55 to
+    // 60), so one late hand-in does not make or break a ratio.
+    const double first = Mean(incomeByMinute_, 0, 2);
+    const double tenth = Mean(incomeByMinute_, 8, 11);
+    const double sixtieth = Mean(incomeByMinute_, 54, 60);
+    double movesEarly = 0;
+    for (std::size_t m = 0; m < std::min<std::size_t>(10, movesByMinute_.size()); ++m)
+        movesEarly += movesByMinute_[m];
+    double waitEarly = 0;
+    for (std::size_t m = 0; m < std::min<std::size_t>(10, longestWaitByMinute_.size()); ++m)
+        waitEarly = std::max(waitEarly, longestWaitByMinute_[m]);
+    out << "balance:\n";
+    out << "  moves_per_minute_1_10: " << number(movesEarly / 10) << "\n";
+    out << "  longest_wait_1_10: " << number(waitEarly) << " s\n";
+    out << "  income_1: " << number(first) << "\n";
+    out << "  income_10: " << number(tenth) << "\n";
+    out << "  income_60: " << number(sixtieth) << "\n";
+    out << "  income_x_10: " << number(first > 0 ? tenth / first : 0) << "\n";
+    out << "  income_x_60: " << number(first > 0 ? sixtieth / first : 0) << "\n";
+    out << "  unpaid_left_hour_1: " << unpaidInFirstHour_ << "\n";
+    out << "  unpaid_left: " << unpaidLeft << "\n";
+    if (levelAt60_ >= 0) out << "  level_60: " << levelAt60_ << "\n";
+    if (offlineMinutes >= 0) out << "  offline_minutes: " << number(offlineMinutes) << "\n";
+    if (rewardsAt30.productionHour >= 0) {
+        out << "  production_hour_minutes_30: " << number(rewardsAt30.productionHour) << "\n";
+        out << "  top_spin_minutes_30: " << number(rewardsAt30.topSpin) << "\n";
+        out << "  offline_2h_minutes_30: " << number(rewardsAt30.offline2h) << "\n";
+        out << "  offline_8h_minutes_30: " << number(rewardsAt30.offline8h) << "\n";
+    }
+    out << "  income_by_minute:";
+    for (std::size_t m = 0; m < std::min<std::size_t>(60, incomeByMinute_.size()); ++m)
+        out << ' ' << number(incomeByMinute_[m]);
+    out << "\n";
+}
+
+}  // namespace thornvale

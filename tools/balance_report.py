@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Plays each map with the greedy policy over several seeds and prints the balance measures.
+
+    python3 tools/balance_report.py                      # pellet, quarry and harbor, seeds 1-5
+    python3 tools/balance_report.py --maps pellet --seeds 1 2 --binary build/release/thornvale
+
+Each (map, seed) plays an hour with `thornvale sim --report balance` (which prints the measures) and two
+more hours with `--away 2` and `--away 8` for the offline reward; `--long H` adds one H-hour run per map
+that says which map the player ends on. Targets are printed beside the figures; a figure that misses its
+target is marked with "!".
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+TARGETS = [
+    # (key, label, test, target text)
+    ("moves_per_minute_1_10", "moves a minute, minutes 1-10", lambda v: v >= 2, ">= 2"),
+    ("longest_wait_1_10", "longest wait between moves, minutes 1-10 (s)", lambda v: v <= 40, "<= 40"),
+    ("income_x_10", "income minute 10 / minute 1", lambda v: v >= 3, ">= 3"),
+    ("income_x_60", "income minute 60 / minute 1", lambda v: v >= 10, ">= 10"),
+    ("unpaid_left_hour_1", "units sent away unpaid, first hour", lambda v: v == 0, "0"),
+    ("level_60", "level at minute 60", lambda v: 4 <= v <= 6, "4-6"),
+    ("offline_2h_minutes", "2 h away pays (minutes of play)", lambda v: 30 <= v <= 60, "30-60"),
+    ("offline_8h_minutes", "8 h away pays (minutes of play)", lambda v: 90 <= v <= 150, "90-150"),
+]
+
+
+def run(binary, args):
+    with tempfile.TemporaryDirectory() as data:
+        out = subprocess.run([binary, "--data-dir", data, "sim"] + args, capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.exit(f"thornvale sim {' '.join(args)} failed:\n{out.stderr}")
+    return out.stdout
+
+
+def measures(text):
+    """The `balance:` block of a run's summary as a dict of floats (and the income curve)."""
+    found = {}
+    block = text.split("balance:", 1)[-1] if "balance:" in text else ""
+    for line in block.splitlines():
+        m = re.match(r"\s+([a-z0-9_]+):\s+(.*)$", line)
+        if not m:
+            continue
+        key, value = m.groups()
+        if key == "income_by_minute":
+            found[key] = [float(x) for x in value.split()]
+        else:
+            try:
+                found[key] = float(value.split()[0])
+            except ValueError:
+                found[key] = value
+    m = re.search(r"^map (\w+)", text, re.M)
+    if m:
+        found["map"] = m.group(1)
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--binary", default="build/release/thornvale")
+    parser.add_argument("--maps", nargs="+", default=["pellet", "quarry", "harbor"])
+    parser.add_argument("--seeds", nargs="+", type=int, default=[1, 2, 3, 4, 5])
+    parser.add_argument("--long", type=float, default=0, help="hours of one extra run per map (e.g. 4)")
+    parser.add_argument("--no-offline", action="store_true", help="skip the two runs with time away")
+    args = parser.parse_args()
+    if not os.access(args.binary, os.X_OK):
+        sys.exit(f"{args.binary} not found: build the release preset first")
+
+    for name in args.maps:
+        print(f"== {name}")
+        rows = {}
+        curves = {}
+        for seed in args.seeds:
+            base = ["--map", name, "--seed", str(seed), "--policy", "greedy", "--report", "balance"]
+            got = measures(run(args.binary, base + ["--hours", "1"]))
+            curves[seed] = got.get("income_by_minute", [])
+            if not args.no_offline:
+                for hours in (2, 8):
+                    away = measures(run(args.binary, base + ["--hours", "1", "--away", str(hours)]))
+                    got[f"offline_{hours}h_minutes"] = away.get("offline_minutes", float("nan"))
+            rows[seed] = got
+        print(f"{'measure':48} {'target':>8} " + " ".join(f"{'seed ' + str(s):>9}" for s in args.seeds))
+        for key, label, test, target in TARGETS:
+            cells = []
+            for seed in args.seeds:
+                v = rows[seed].get(key)
+                if not isinstance(v, float):
+                    cells.append(f"{'-':>9}")
+                    continue
+                mark = "" if test(v) else "!"
+                cells.append(f"{v:>8.3g}{mark or ' '}")
+            print(f"{label:48} {target:>8} " + " ".join(cells))
+        print("income a minute (food + gold + elixir), seed", args.seeds[0], "minutes 1-60:")
+        print("  " + " ".join(f"{v:.0f}" for v in curves[args.seeds[0]]))
+        if args.long:
+            text = run(args.binary, ["--map", name, "--seed", str(args.seeds[0]), "--policy", "greedy",
+                                     "--hours", str(args.long)])
+            print(f"after {args.long:g} h of greedy play (seed {args.seeds[0]}): on map {measures(text).get('map')}")
+
+
+if __name__ == "__main__":
+    main()
