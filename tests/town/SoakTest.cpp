@@ -150,9 +150,15 @@ class Soak : public SoakTown {
             if (anyoneInLine && !head) {
                 std::string line;
                 for (const int id : building->waitingUnits)
-                    if (const auto unit = town->GetUnitById(id))
-                        line += " " + nameOf(*unit) + " at " + std::to_string(unit->slot) +
-                                (unit->nextUpdateDate == DateTime::MaxValue() ? " asleep;" : ";");
+                    if (const auto unit = town->GetUnitById(id)) {
+                        // Appended piece by piece: g++ 12 at -O2 warns falsely (-Wrestrict) on
+                        // " " + string + ... here.
+                        line.append(" ")
+                            .append(nameOf(*unit))
+                            .append(" at ")
+                            .append(std::to_string(unit->slot));
+                        line.append(unit->nextUpdateDate == DateTime::MaxValue() ? " asleep;" : ";");
+                    }
                 const ResourceData& r = building->resources;
                 say(placeOf(*building) + " has a line with no head:" + line + " working " +
                     std::to_string(building->workingUnits.size()) + ", stock " + std::to_string(r.food) +
