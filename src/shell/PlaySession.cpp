@@ -19,7 +19,11 @@ PlaySession::PlaySession(FrameLoop& loop, Audio& audio, bool debugDraw)
     loop_.onForeground = [this] { shell_.Resume(); };
     loop_.Add(FrameStage::Input, [this](const Frame& f) { OnInput(f); });
     loop_.Add(FrameStage::Simulation, [this](const Frame& f) { OnTick(f); });
-    loop_.Add(FrameStage::Tweens, [this](const Frame& f) { rig_.Step(float(f.dt)); });
+    loop_.Add(FrameStage::Tweens, [this](const Frame& f) {
+        rig_.Step(float(f.dt));
+        // The change marks hold until every view of the frame has seen them.
+        shell_.AfterFrame();
+    });
     loop_.Add(FrameStage::Draw, [this](const Frame& f) { OnDraw(f); });
 }
 
@@ -116,7 +120,6 @@ void PlaySession::OnInput(const Frame& frame) {
 void PlaySession::OnTick(const Frame&) {
     const bool wasLoading = shell_.IsLoading();
     shell_.Frame();
-    shell_.AfterFrame();
     if (wasLoading && !shell_.IsLoading() && MapData::current) {
         UpdateSoundVolume();
         if (const auto music = assets_.LoadAudioClip(MapData::current->name)) {

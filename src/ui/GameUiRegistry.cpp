@@ -11,6 +11,7 @@
 #include "ui/PopupUnitInfo.h"
 #include "ui/PopupUnitsManager.h"
 #include "ui/PopupUpgradeBuilding.h"
+#include "ui/ScreenGame.h"
 
 namespace thornvale {
 
@@ -27,6 +28,7 @@ void RegisterGameUi(GUIManager& manager) {
     manager.RegisterPopup<PopupUnitsManager>();
     manager.RegisterPopup<PopupUnitInfo>();
     manager.RegisterPopup<PopupHireUnits>();
+    manager.RegisterScreen(ScreenGame::kName, [] { return std::make_unique<ScreenGame>(); });
 }
 
 }  // namespace thornvale

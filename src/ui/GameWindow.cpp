@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "platform/DebugLog.h"
 #include "ui/GameUiRegistry.h"
+#include "ui/ScreenGame.h"
 #include "ui/widgets/Localization.h"
 
 namespace thornvale {
@@ -15,6 +16,11 @@ GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
     Localization::LoadFromResources(Localization::kFallbackLanguage);
     manager_ = &root_.Add<GUIManager>(&audio, root_.designSize);
     RegisterGameUi(*manager_);
+    manager_->defaultScreen = ScreenGame::kName;
+    if (auto* hud = dynamic_cast<ScreenGame*>(manager_->GetScreen(ScreenGame::kName, true))) {
+        hud->viewProjection = [this](Vector3 p) { return session_.Rig().camera.Project(p); };
+        hud->checkLevelUpReward = [this] { session_.Shell().CheckLevelUpReward(); };
+    }
     root_.Resize({float(loop.GetCanvas().Width()), float(loop.GetCanvas().Height())});
     AnswerShell();
     popupClosed_ = manager_->popupClosed.Subscribe([this](PopupBase& popup) {

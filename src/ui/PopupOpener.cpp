@@ -11,6 +11,7 @@ PopupBase* OpenPopupByName(const std::string& className, PopupArgs args) {
         DebugLog::Log("popup not built yet: " + className);
         return nullptr;
     }
+    DebugLog::Log("popup: " + className);
     return manager->CreatePopup(className, std::move(args));
 }
 

@@ -11,6 +11,7 @@
 #include "ui/GameWindow.h"
 #include "ui/PopupBreakCard.h"
 #include "ui/PopupInfo.h"
+#include "ui/ScreenGame.h"
 
 namespace thornvale {
 namespace {
@@ -89,7 +90,9 @@ TEST_F(GameWindowTest, TheLoadingPopupFadesInBeforeTheLoadAndGoesWhenTheMapIsSho
     Step();
     EXPECT_FALSE(popup->ActiveInHierarchy());
     EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Home_base").empty());
-    EXPECT_TRUE(canvas.CommandsOf(DrawCommand::Kind::Text).empty()) << "neither loading text is left";
+    // (The game screen's texts show now; neither of the loading popup's is left.)
+    EXPECT_TRUE(canvas.CommandsOf(DrawCommand::Kind::Text, popup->label->Text()).empty());
+    EXPECT_TRUE(canvas.CommandsOf(DrawCommand::Kind::Text, popup->tipText->Text()).empty());
 }
 
 TEST_F(GameWindowTest, APressThatStartsOverAPopupNeverMovesTheCamera) {
@@ -178,6 +181,22 @@ TEST_F(GameWindowTest, VolumesFollowTheSettings) {
         EXPECT_EQ(audio.MusicVolume(), c.musicVolume);
         EXPECT_EQ(audio.SoundVolume(), c.soundVolume);
     }
+}
+
+TEST_F(GameWindowTest, TheGameScreenShowsOverTheMapAndSeesTheChangesOfItsFrame) {
+    GameWindow window(loop, audio, false);
+    LoadMap(window);
+    EXPECT_EQ(window.Manager().CurrentScreen, ScreenGame::kName);
+    ASSERT_TRUE(ScreenGame::Instance);
+    EXPECT_EQ(ScreenGame::Instance->locationText->Text(), "Pellet Valley");
+
+    // A change made early in a frame (a click comes in with the input) reaches the views of that frame.
+    GameData::Instance->coin = 4321;
+    GameData::modified = true;
+    Step();
+    EXPECT_EQ(ScreenGame::Instance->coinText->Text(), "4.32K");
+    EXPECT_FALSE(GameData::modified) << "the marks are cleared by the end of the frame";
+    EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Text, "4.32K").empty());
 }
 
 }  // namespace
