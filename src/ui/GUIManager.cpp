@@ -19,6 +19,8 @@ GUIManager::GUIManager(Audio* audio, Vector2 designSize) : Node("GUIManager") {
 
 GUIManager::~GUIManager() {
     if (instance == this) instance = nullptr;
+    // The sound's audio may go with this manager's owner: no button may play through it afterwards.
+    Button::InstallClickSound(nullptr, "");
     // The popups' disable hooks must not reach a half-destroyed manager.
     for (PopupBase* p : popUpContainer->GetAllInChildren<PopupBase>(true)) p->manager_ = nullptr;
 }

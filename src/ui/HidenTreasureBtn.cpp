@@ -4,8 +4,6 @@
 
 namespace thornvale {
 
-AdService* HidenTreasureBtn::ads = nullptr;
-
 HidenTreasureBtn::HidenTreasureBtn(std::string name) : Node(std::move(name)) {
     btn = &Add<Button>("Btn");
     btn->spriteName = "ui/button_round_normal";
@@ -21,7 +19,7 @@ HidenTreasureBtn::HidenTreasureBtn(std::string name) : Node(std::move(name)) {
 }
 
 void HidenTreasureBtn::Update(float) {
-    btn->SetActive(ads && ads->IsRewardedVideoReady());
+    btn->SetActive(Ads::Get().IsRewardedVideoReady());
 }
 
 }  // namespace thornvale

@@ -1,6 +1,6 @@
 #pragma once
-// The hidden treasure button: shown only while the ad service has a rewarded break ready; a tap opens
-// the treasure popup.
+// The hidden treasure button: shown only while the installed ad service has a rewarded break ready; a
+// tap opens the treasure popup.
 #include "platform/AdService.h"
 #include "ui/widgets/Button.h"
 
@@ -9,9 +9,6 @@ namespace thornvale {
 class HidenTreasureBtn : public Node {
   public:
     explicit HidenTreasureBtn(std::string name = "HidenTreasureBtn");
-
-    // The game's ad service; none: the button never shows.
-    static AdService* ads;
 
     Button* btn = nullptr;
 

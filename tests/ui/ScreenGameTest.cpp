@@ -49,7 +49,7 @@ class ScreenGameTest : public TownFixture {
         ASSERT_TRUE(screen);
     }
     void TearDown() override {
-        HidenTreasureBtn::ads = nullptr;
+        Ads::Install(nullptr);
         DebugLog::SetSink(previousSink_);
         Localization::Reset();
         TownFixture::TearDown();
@@ -199,11 +199,11 @@ TEST_F(ScreenGameTest, PulsesMedalsTreasureAndLuckySpinFollowTheProfile) {
     EXPECT_FLOAT_EQ(screen->Find("Top/MapBtn")->localScale.x, 1.0f)
         << "a stopped pulse leaves the button at rest";
 
-    ReadyAds ads;
-    HidenTreasureBtn::ads = &ads;
+    auto ads = std::make_shared<ReadyAds>();
+    Ads::Install(ads);
     Frame();
     EXPECT_FALSE(screen->treasureBtn->btn->ActiveSelf());
-    ads.ready = true;
+    ads->ready = true;
     Frame();
     EXPECT_TRUE(screen->treasureBtn->btn->ActiveSelf());
 
