@@ -151,12 +151,12 @@ ScreenGame::ScreenGame() : ScreenBase(kName) {
     dayProgress->size = {180, 14};
     dayProgress->localPosition = {270, 164};
     dayProgress->foreground = "ui/bar_fill_amber";
-    loseCountText = &AddText(*this, "LoseCountText", {270, 192}, {300, 26}, 19, kWarningRed);
+    loseCountText = &AddText(*this, "LoseCountText", {286, 192}, {330, 26}, 17, kWarningRed, HAlign::Left);
     auto& warning = loseCountText->Add<Sprite>("Icon");
     warning.spriteName = "icons/warning";
     warning.size = {24, 24};
     warning.depth = 3;
-    warning.localPosition = {-140, 0};
+    warning.localPosition = {-165 - 16, 0};
     loseCountText->SetActive(false);
     buffIcons = &Add<BuffIconsGroup>();
     buffIcons->localPosition = {36, 160};
@@ -169,9 +169,9 @@ ScreenGame::ScreenGame() : ScreenBase(kName) {
     Button& spinBtn = AddRoundButton(*this, "LuckySpinBtn", {506, 216}, "icons/spin");
     spinBtn.onClick.Add([](Button&) { OpenPopupByName("PopupLuckySpin"); });
     luckySpinCooldown = &spinBtn.Add<Sprite>("Cooldown");
+    luckySpinCooldown->spriteName = "ui/badge";
     luckySpinCooldown->fill = Sprite::Fill::Radial;
-    luckySpinCooldown->color = Color::Hex(0x2E2A26, 110);
-    luckySpinCooldown->cornerRadius = 19;
+    luckySpinCooldown->color = Color::Hex(0xFFFFFF, 140);
     luckySpinCooldown->size = {38, 38};
     luckySpinCooldown->depth = 4;
     luckySpinCooldown->localPosition = {0, -2};
