@@ -1874,6 +1874,92 @@ def make_cut_icons():
         write("icons/icon_unit_%s.svg" % unit, 32, 32, body, (16, 16))
 
 
+# ---------------------------------------------------------------- reward popups and the world map
+
+def ui_day_card(c):
+    return [path(rounded_rect_path(1, 3, 46, 44, 10), INK, extra=SHADOW),
+            path(rounded_rect_path(1, 1, 46, 44, 10), hi(c, 0.55), shade(c, 0.6), 2),
+            path(rounded_rect_path(5, 5, 38, 10, 5), hi(c, 0.8), extra=' fill-opacity="0.7"')]
+
+
+def ui_received_mark():
+    g = GREEN_BTN
+    return [circle(22, 23.5, 19, INK, extra=SHADOW), circle(22, 22, 19, g, shade(g, 0.55), 2),
+            path("M12 22.5l7 7l13-14", stroke="#FFFFFF", sw=4.5)]
+
+
+def ui_spin_pointer():
+    return [path("M6 4H34L20 44Z", INK, extra=SHADOW), path("M6 2H34L20 42Z", RED, shade(RED, 0.55), 2),
+            path("M11 5H29L20 30Z", hi(RED, 0.3)), circle(20, 10, 4, CREAM, shade(CREAM, 0.6), 1.2)]
+
+
+def ui_world_map():
+    w, h = 540, 960
+    out = [rect(0, 0, w, h, MEADOW)]
+    for i, (x, y, r) in enumerate([(70, 120, 60), (460, 300, 80), (90, 560, 70), (430, 760, 90), (250, 900, 60)]):
+        out.append(ellipse(x, y, r, r * 0.6, MEADOW_DARK, extra=' fill-opacity="0.5"'))
+    out.append(path("M-10 430C120 380 200 470 300 430S470 360 560 400V470C470 440 400 500 300 500S120 450 -10 500Z",
+                    WATER, shade(WATER, 0.7), 2.5))
+    out.append(path("M140 760C180 640 330 600 360 480S240 300 360 170S430 80 470 40", stroke=EARTH, sw=14,
+                    ))
+    out.append(path("M140 760C180 640 330 600 360 480S240 300 360 170S430 80 470 40", stroke=hi(EARTH, 0.3), sw=4,
+                    extra=' stroke-dasharray="10 14"'))
+    for x, y in [(40, 300), (500, 120), (480, 620), (60, 860), (300, 60), (200, 240), (330, 700)]:
+        out += [ellipse(x, y + 14, 16, 6, INK, extra=' fill-opacity="0.2"'), rect(x - 3, y, 6, 14, TIMBER),
+                circle(x, y - 6, 16, MEADOW_DARK, shade(MEADOW_DARK, 0.7), 1.6), circle(x - 5, y - 11, 6, hi(MEADOW, 0.3))]
+    return out
+
+
+def ui_marker(kind):
+    body = [ellipse(65, 88, 52, 11, INK, extra=' fill-opacity="0.25"')]
+    if kind == "pellet":
+        body += [path("M20 84L40 40L65 60L90 30L112 84Z", MEADOW_DARK, OUTLINE, 1.6),
+                 rect(44, 58, 26, 24, CREAM, 2, OUTLINE, 1.6), path("M40 60L57 44L74 60Z", ROOF, OUTLINE, 1.6),
+                 rect(53, 68, 8, 14, TIMBER), rect(80, 66, 22, 16, FOOD, 2, OUTLINE, 1.6)]
+    elif kind == "quarry":
+        body += [path("M14 86L38 30L58 50L78 20L118 86Z", STONE, OUTLINE, 1.6),
+                 path("M38 30L48 54L58 50M78 20L86 48L100 60", stroke=shade(STONE, 0.7), sw=2),
+                 rect(30, 66, 26, 18, TIMBER, 2, OUTLINE, 1.6), path("M30 66L43 56L56 66Z", ROOF, OUTLINE, 1.6),
+                 circle(92, 78, 7, GOLD, shade(GOLD, 0.55), 1.4)]
+    else:
+        body += [path("M8 80C30 70 50 90 70 80S110 72 124 80V90H8Z", WATER, shade(WATER, 0.65), 1.6),
+                 rect(24, 50, 30, 26, CREAM, 2, OUTLINE, 1.6), path("M20 52L39 36L58 52Z", BLUE, OUTLINE, 1.6),
+                 path("M74 76H114L106 86H82Z", TIMBER, OUTLINE, 1.6), path("M94 76V36", stroke=OUTLINE, sw=2),
+                 path("M95 38L112 66H95Z", CREAM, OUTLINE, 1.4)]
+    return body
+
+
+def icon_flag():
+    return [path("M9 29V4", stroke=OUTLINE, sw=2.4),
+            path("M10 5H26L21 11L26 17H10Z", RED, shade(RED, 0.55), 1.6), path("M12 7H22", stroke=hi(RED, 0.4), sw=2)]
+
+
+def icon_finished():
+    return [circle(16, 16, 13, GREEN_BTN, shade(GREEN_BTN, 0.55), 1.8),
+            poly(star_points(16, 16.5, 8.5, 3.6), CREAM, shade(CREAM, 0.6), 1)]
+
+
+def icon_medal_of(emblem):
+    return [path("M9 2h6l3 10h-6Z", RED, shade(RED, 0.65), 1.3), path("M23 2h-6l-3 10h6Z", BLUE, shade(BLUE, 0.65), 1.3),
+            circle(16, 20, 10.5, GOLD, shade(GOLD, 0.55), 1.6),
+            group(emblem, "translate(10.4 14.4) scale(0.35)")]
+
+
+def make_reward_art():
+    write("ui/daily_reward_bar.svg", 48, 48, ui_day_card(CREAM), (0, 0))
+    write("ui/daily_reward_bar_last.svg", 48, 48, ui_day_card(GOLD), (0, 0))
+    write("ui/received_mark.svg", 44, 44, ui_received_mark(), (22, 22))
+    write("ui/spin_pointer.svg", 40, 48, ui_spin_pointer(), (20, 42))
+    write("ui/world_map.svg", 540, 960, ui_world_map(), (0, 0))
+    for kind in ("pellet", "quarry", "harbor"):
+        write("ui/marker_%s.svg" % kind, 130, 100, ui_marker(kind), (65, 88))
+    write("icons/location_locked.svg", 32, 32, icon_lock(), (16, 16))
+    write("icons/location_current.svg", 32, 32, icon_flag(), (16, 16))
+    write("icons/location_finished.svg", 32, 32, icon_finished(), (16, 16))
+    for name, emblem in (("food", icon_food()), ("gold", icon_gold()), ("elixir", icon_elixir())):
+        write("icons/medal_%s.svg" % name, 32, 32, icon_medal_of(emblem), (16, 16))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--pitch", type=float, default=45.0)
@@ -1898,6 +1984,7 @@ def main():
     make_cut_icons()
     make_carts()
     make_effects()
+    make_reward_art()
     with open(os.path.join(ROOT, "manifest.json"), "w") as f:
         json.dump({"camera": {"pitch": args.pitch, "yaw": args.yaw, "pxPerUnit": 8},
                    "files": dict(sorted(manifest.items()))}, f, indent=1)

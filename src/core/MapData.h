@@ -85,6 +85,8 @@ class MapData {
     void UpdateLevel(double addTimeSec);
     // Pays the pending level-up reward of the first uncollected level; nothing when none is pending.
     void ReceiveLevelUpReward(bool withAds);
+    // What the reward of `level` pays without a video, in the current town.
+    static ResourceData GetLevelUpReward(int level);
 
     // Money.
     bool CheckEnoughMoney(const Money& cost) const { return money >= cost; }

@@ -39,6 +39,10 @@ void MapData::UpdateLevel(double addTimeSec) {
     }
 }
 
+ResourceData MapData::GetLevelUpReward(int level) {
+    return LevelUpReward(level);
+}
+
 void MapData::ReceiveLevelUpReward(bool withAds) {
     const auto& profile = GameData::Instance;
     // A late rewarded video after the popup was confirmed must not pay a second time.

@@ -128,9 +128,9 @@ TEST_F(GameWindowTest, ShellPopupsOpenByClassNameAndEventsWaitUntilNoPopupIsOpen
     // A view's wish by name reaches the registry; a class not built yet is a notice, logged once.
     window.Session().OpenPopup(PopupInfo::kClassName, {std::string("Farm"), std::string("Grows food.")});
     EXPECT_EQ(window.Manager().activedPopupCount, 1);
-    EXPECT_EQ(window.OpenPopup("PopupDailyReward"), nullptr);
-    window.Session().OpenPopup("PopupDailyReward");
-    EXPECT_EQ(Logged("popup not built yet: PopupDailyReward"), 1);
+    EXPECT_EQ(window.OpenPopup("PopupNobodyBuilt"), nullptr);
+    window.Session().OpenPopup("PopupNobodyBuilt");
+    EXPECT_EQ(Logged("popup not built yet: PopupNobodyBuilt"), 1);
 
     GameData::Instance->eventData->crIssues.push_back({0, EventData::Status::Actived, -1});
     Frames(3);

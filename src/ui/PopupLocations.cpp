@@ -1,0 +1,142 @@
+#include "ui/PopupLocations.h"
+
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "meta/AnalyticsManager.h"
+#include "ui/GUIUtils.h"
+#include "ui/GameServices.h"
+#include "ui/PopupLayout.h"
+#include "ui/widgets/Localization.h"
+
+namespace thornvale {
+
+namespace {
+
+constexpr Vector2 kSize{500, 640};
+constexpr Vector2 kRow{440, 150};
+
+std::shared_ptr<LocationConfig> LocationAt(int index) {
+    const auto& list = ConfigsManager::worldMap.locations;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+LocationItem::LocationItem(std::string name) : Widget(std::move(name)) {
+    size = kRow;
+    bgSprite = &Add<Sprite>("BgSprite");
+    bgSprite->spriteName = "ui/panel_inset";
+    bgSprite->type = Sprite::Type::Sliced;
+    bgSprite->border = {12, 12, 12, 12};
+    bgSprite->size = kRow;
+    locationIcon = &Add<Sprite>("LocationIcon");
+    locationIcon->size = {96, 96};
+    locationIcon->depth = 1;
+    locationIcon->localPosition = {-kRow.x / 2 + 64, 0};
+    auto& lock = Add<Sprite>("LockObj");
+    lock.spriteName = "icons/lock";
+    lock.size = {40, 40};
+    lock.depth = 2;
+    lock.localPosition = locationIcon->localPosition;
+    lockObj = &lock;
+    nameText = &layout::AddLabel(*this, "NameText", {10, -36}, {200, 36}, 24, HAlign::Left);
+    nameText->color = colors::kInk;
+    requireText = &layout::AddLabel(*this, "RequireText", {10, 10}, {200, 28}, 18, HAlign::Left);
+    requireText->color = colors::kInk;
+    unlockBtn = &layout::AddButton(*this, "UnlockBtn", {kRow.x / 2 - 72, 30}, {120, 52}, "", true);
+    unlockText = unlockBtn->Find<Label>("Label");
+    unlockText->SetKey("location_btn_unlock");
+    goBtn = &layout::AddButton(*this, "GoBtn", {kRow.x / 2 - 72, 30}, {120, 52}, "");
+    readyLabel = goBtn->Find<Label>("Label");
+    readyLabel->SetKey("location_btn_go");
+    auto& current = layout::AddLabel(*goBtn, "CurrentObj", {0, 0}, {120, 52}, 20);
+    current.SetKey("location_current");
+    current.color = colors::kCream;
+    currentObj = &current;
+    unlockBtn->onClick.Add([this](Button&) { Unlock(); });
+    goBtn->onClick.Add([this](Button&) { Go(); });
+}
+
+void LocationItem::SetData(int index) {
+    index_ = index;
+    const auto config = LocationAt(index);
+    location_ = config ? config->name : std::string();
+    nameText->SetText(config ? GUIUtils::GetFactoryDisplayName(config->factory) : std::string());
+    locationIcon->spriteName = config ? "icons/location_" + config->factory : std::string();
+    UpdateButtons();
+}
+
+bool LocationItem::HasMap() const {
+    const auto config = LocationAt(index_);
+    return config && !config->factory.empty();
+}
+
+void LocationItem::UpdateButtons() {
+    const auto& profile = GameData::Instance;
+    const LocationData* entry = profile ? profile->GetLocationByName(location_) : nullptr;
+    const bool open = entry && entry->status == LocationStatus::Unlocked;
+    unlockBtn->SetActive(!open);
+    unlockBtn->isEnabled = entry && HasMap();
+    unlockText->SetActive(entry != nullptr);
+    lockObj->SetActive(entry == nullptr);
+    const int levelCap = ConfigsManager::commonConfig
+                             ? ConfigsManager::commonConfig->level.GetLevelMaxByLocationCount(index_)
+                             : 0;
+    requireText->SetText(Localization::Format("location_require_lbl", {levelCap}));
+    goBtn->SetActive(open);
+    const bool isCurrent =
+        profile && (profile->location.empty() ? index_ == 0 : profile->location == location_);
+    goBtn->isEnabled = !isCurrent && HasMap();
+    readyLabel->SetActive(goBtn->isEnabled);
+    currentObj->SetActive(isCurrent);
+}
+
+void LocationItem::Update(float dt) {
+    Widget::Update(dt);
+    UpdateButtons();
+}
+
+void LocationItem::Unlock() {
+    if (!HasMap()) return;
+    AnalyticsManager::LogEvent("unlock_location", {{"factory", LocationAt(index_)->factory}});
+    Go();
+}
+
+void LocationItem::Go() {
+    const auto& profile = GameData::Instance;
+    if (!profile || !HasMap() || !profile->GetLocationByName(location_)) return;
+    profile->location = location_;
+    GameData::modified = true;
+    GameServices::InitFactory();
+    if (OnHireManagerSuccess) OnHireManagerSuccess();
+}
+
+PopupLocations::PopupLocations() : PopupBase(kClassName) {
+    layout::AddBlackSprite(*this);
+    Sprite& bg = layout::AddBackground(*this, kSize);
+    layout::AddLabel(bg, "TitleText", {0, -kSize.y / 2 + 44}, {kSize.x - 110, 46}, 28)
+        .SetKey("popup_locations_title");
+    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    containers = &bg.Add<Grid>("Containers");
+    containers->arrangement = Grid::Arrangement::Vertical;
+    containers->cellWidth = kRow.x;
+    containers->cellHeight = kRow.y + 12;
+    containers->localPosition = {0, -kSize.y / 2 + 90 + kRow.y / 2};
+}
+
+void PopupLocations::OnCreate(const PopupArgs&) {
+    const std::size_t count = ConfigsManager::worldMap.locations.size();
+    while (items.size() < count)
+        items.push_back(&containers->Add<LocationItem>(std::to_string(items.size())));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i]->SetActive(i < count);
+        if (i >= count) continue;
+        items[i]->popup = this;
+        items[i]->SetData(static_cast<int>(i));
+        items[i]->OnHireManagerSuccess = [this] { Dismiss(); };
+    }
+    containers->Reposition();
+}
+
+}  // namespace thornvale
