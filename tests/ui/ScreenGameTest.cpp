@@ -217,7 +217,7 @@ TEST_F(ScreenGameTest, PulsesMedalsTreasureAndLuckySpinFollowTheProfile) {
     EXPECT_TRUE(screen->luckySpinCooldown->ActiveSelf());
 }
 
-TEST_F(ScreenGameTest, ButtonsOpenTheirPopupsByNameAndLogThoseNotBuiltYet) {
+TEST_F(ScreenGameTest, ButtonsOpenTheirPopupsByName) {
     manager->RegisterPopup<FakeUnitsManager>();
     PlaceUnit("Farmer", kHome);
     Frame();
@@ -241,12 +241,11 @@ TEST_F(ScreenGameTest, ButtonsOpenTheirPopupsByNameAndLogThoseNotBuiltYet) {
     EXPECT_FALSE(std::any_cast<bool>(units->opened[2]));
 
     const int open = manager->activedPopupCount;
-    log.clear();
     EXPECT_TRUE(dynamic_cast<Button*>(screen->Find("Top/SettingsBtn"))->Click());
     screen->OnWorldMapClick();
-    EXPECT_EQ(manager->activedPopupCount, open);
-    EXPECT_EQ(log, (std::vector<std::string>{"popup not built yet: PopupSettings",
-                                             "popup not built yet: PopupLocations"}));
+    EXPECT_EQ(manager->activedPopupCount, open + 2);
+    EXPECT_TRUE(Newest<PopupBase>("PopupSettings"));
+    EXPECT_TRUE(Newest<PopupBase>("PopupLocations"));
 }
 
 TEST_F(ScreenGameTest, WorldMarksSitWhereTheCameraShowsTheirPointAndRemoveThemselves) {
