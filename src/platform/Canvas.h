@@ -102,6 +102,17 @@ class Canvas {
     virtual std::optional<Vector2> ImageSize(const std::string& path) = 0;
     // The whole picture stretched over `dest`, multiplied by `tint`.
     virtual void DrawImage(const std::string& path, RectF dest, Color tint = colors::kWhite) = 0;
+    // The picture mirrored left to right: figures drawn facing right, turned to face left.
+    virtual void DrawImageMirrored(const std::string& path, RectF dest, Color tint = colors::kWhite) {
+        const Vector2 a{dest.x, dest.y}, b{dest.Right(), dest.y}, c{dest.Right(), dest.Bottom()},
+            d{dest.x, dest.Bottom()};
+        DrawTriangles(path, {{a, {1, 0}, tint},
+                             {b, {0, 0}, tint},
+                             {c, {0, 1}, tint},
+                             {a, {1, 0}, tint},
+                             {c, {0, 1}, tint},
+                             {d, {1, 1}, tint}});
+    }
     // The part `source` (in the picture's pixels) stretched over `dest`: horizontal fills, strips.
     virtual void DrawImagePart(const std::string& path, RectF source, RectF dest,
                                Color tint = colors::kWhite) = 0;

@@ -66,6 +66,11 @@ void RecordingCanvas::DrawImage(const std::string& path, RectF dest, Color tint)
     Record(DrawCommand::Kind::Image, path, dest, tint);
 }
 
+void RecordingCanvas::DrawImageMirrored(const std::string& path, RectF dest, Color tint) {
+    Record(DrawCommand::Kind::Image, path, dest, tint);
+    commands_.back().mirrored = true;
+}
+
 void RecordingCanvas::DrawImagePart(const std::string& path, RectF, RectF dest, Color tint) {
     Record(DrawCommand::Kind::ImagePart, path, dest, tint);
 }

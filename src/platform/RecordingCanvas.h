@@ -29,11 +29,12 @@ struct DrawCommand {
         FillPolygon
     };
     Kind kind;
-    std::string name;    // the picture's path or the text
-    RectF rect;          // the destination (for lines and circles: their bounds)
-    Color color;         // after the current alpha
-    RectF clip;          // the clip in force
-    float fontSize = 0;  // for text: the size actually drawn after shrinking
+    std::string name;       // the picture's path or the text
+    RectF rect;             // the destination (for lines and circles: their bounds)
+    Color color;            // after the current alpha
+    RectF clip;             // the clip in force
+    float fontSize = 0;     // for text: the size actually drawn after shrinking
+    bool mirrored = false;  // a picture drawn mirrored left to right
 };
 
 class RecordingCanvas final : public Canvas {
@@ -54,6 +55,7 @@ class RecordingCanvas final : public Canvas {
     void Clear(Color color) override;
     std::optional<Vector2> ImageSize(const std::string& path) override;
     void DrawImage(const std::string& path, RectF dest, Color tint) override;
+    void DrawImageMirrored(const std::string& path, RectF dest, Color tint) override;
     void DrawImagePart(const std::string& path, RectF source, RectF dest, Color tint) override;
     void DrawNineSlice(const std::string& path, Insets borders, RectF dest, Color tint) override;
     void DrawTriangles(const std::string& path, const std::vector<Vertex>& vertices) override;

@@ -112,14 +112,22 @@ void PlaySession::OnInput(const Frame& frame) {
     if (const auto tap = rig_.TakeTap()) {
         const Vector3 ground = rig_.camera.Unproject(*tap);
         audio_.PlaySound("Sounds/button");
+        if (const auto request = view_ ? view_->Tap(*tap, rig_.camera) : std::nullopt) {
+            OpenPopup(request->name, request->Args());
+            if (request->focus) rig_.TweenCameraFocusToPoint(*request->focus, 0);
+        }
         DebugLog::Log("tap: screen (" + std::to_string(int(tap->x)) + ", " + std::to_string(int(tap->y)) +
                       ") ground (" + std::to_string(ground.x) + ", " + std::to_string(ground.z) + ")");
     }
 }
 
-void PlaySession::OnTick(const Frame&) {
+void PlaySession::OnTick(const Frame& frame) {
     const bool wasLoading = shell_.IsLoading();
+    // A load replaces the scene the views point into.
+    if (wasLoading) view_.reset();
     shell_.Frame();
+    // The views see this frame's changes; the dirty flags are cleared after every view has run.
+    if (view_ && MapData::current) view_->Update(GameData::Now(), float(frame.dt), pan_);
     if (wasLoading && !shell_.IsLoading() && MapData::current) {
         UpdateSoundVolume();
         if (const auto music = assets_.LoadAudioClip(MapData::current->name)) {
@@ -133,6 +141,10 @@ void PlaySession::OnTick(const Frame&) {
         if (const Scene* scene = MapScene()) {
             const GroundBounds b = SceneBounds(*scene, 0);
             rig_.SetPanLimits(b.minX, b.minZ, b.maxX, b.maxZ);
+            pan_ = {b.minX, b.minZ, b.maxX, b.maxZ};
+            view_ = std::make_unique<MapView>(*scene);
+            view_->SetFactoryData(*MapData::current);
+            view_->Update(GameData::Now(), 0, pan_);
             rig_.maxSize = 1e9f;
             rig_.FramePoints(ScenePoints(*scene), WorldRenderer::kBuildingReach,
                              WorldRenderer::kFrameMarginPixels);
@@ -158,7 +170,7 @@ void PlaySession::DrawLoading(Canvas& canvas) const {
 void PlaySession::OnDraw(const Frame& frame) {
     const Scene* scene = framed_ ? MapScene() : nullptr;
     if (!scene) return DrawLoading(frame.canvas);
-    renderer_.Draw(frame.canvas, *scene, rig_.camera);
+    renderer_.Draw(frame.canvas, *scene, rig_.camera, view_.get());
 }
 
 }  // namespace thornvale

@@ -3,6 +3,7 @@
 // and the world renderer placed in the frame loop's stages. The window (or an offscreen surface) and
 // its input and audio come from outside, so tests drive a session with a recording canvas.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Audio.h"
@@ -10,6 +11,7 @@
 #include "shell/CameraRig.h"
 #include "shell/GameResources.h"
 #include "shell/GameShell.h"
+#include "shell/MapView.h"
 #include "shell/PopupOpener.h"
 #include "shell/SceneMapHost.h"
 #include "shell/WorldRenderer.h"
@@ -35,6 +37,8 @@ class PlaySession {
     CameraRig& Rig() { return rig_; }
     WorldRenderer& Renderer() { return renderer_; }
     GameResources& Assets() { return assets_; }
+    // The views of the loaded map; null while loading.
+    MapView* View() { return view_.get(); }
     bool Loading() const { return shell_.IsLoading() || !framed_; }
     int LoadingPercent() const { return loadingPercent_; }
 
@@ -67,6 +71,8 @@ class PlaySession {
     CameraRig rig_;
     WorldRenderer renderer_;
     GameResources assets_;
+    std::unique_ptr<MapView> view_;
+    PanArea pan_;
     int loadingPercent_ = 0;
     bool framed_ = false;     // the camera was fitted to the loaded map
     bool pressOnUi_ = false;  // the held pointer went down over the UI

@@ -3,11 +3,36 @@
 // by the popup's class name and its arguments, as the popup registry takes them.
 #include <any>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/Vector3.h"
 
 namespace thornvale {
 
 using OpenPopupByName = std::function<void(const std::string& className, std::vector<std::any> args)>;
+
+class BuildingData;
+class UnitData;
+
+// What a tap on the map asks for: a popup by class name with the one thing it shows (a slot index, a
+// building or a unit), and the point the camera moves to, if any.
+struct PopupRequest {
+    std::string name;
+    int slot = -1;
+    std::shared_ptr<BuildingData> building;
+    std::shared_ptr<UnitData> unit;
+    std::optional<Vector3> focus;
+
+    // The popup's arguments as the registry takes them: the slot index (int), the building or the unit.
+    std::vector<std::any> Args() const {
+        if (slot >= 0) return {slot};
+        if (building) return {building};
+        if (unit) return {unit};
+        return {};
+    }
+};
 
 }  // namespace thornvale

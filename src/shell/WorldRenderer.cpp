@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "shell/MapComponents.h"
+#include "shell/MapView.h"
+#include "units/BuildingData.h"
 
 namespace thornvale {
 
@@ -19,11 +21,60 @@ constexpr Color kFightArea = Color::Hex(0xE53E3E);
 constexpr Color kExitPoint = Color::Hex(0xD53F8C);
 constexpr Color kNamePlate = Color::Hex(0xF4ECD8, 190);
 
-// The art is drawn at 8 pixels per world unit at 1x; its building canvas is 192 x 160 with the foot at (96,
-// 112).
+// The art is drawn at 8 pixels per world unit at 1x; sizes and anchors are those of the art's manifest.
 constexpr float kArtPixelsPerUnit = 8;
-constexpr Vector2 kBuildingCanvas{192, 160};
-constexpr Vector2 kBuildingAnchor{96, 112};
+constexpr Vector2 kBuildingCanvas{224, 176};
+constexpr Vector2 kBuildingAnchor{112, 116};
+constexpr Vector2 kUnitCanvas{32, 40};
+constexpr Vector2 kUnitAnchor{16, 38};
+constexpr Vector2 kCartCanvas{40, 30};
+constexpr Vector2 kCartAnchor{20, 27};
+constexpr Vector2 kRabbitCanvas{32, 32};
+constexpr Vector2 kRabbitAnchor{16, 29};
+constexpr Vector2 kRewardCanvas{36, 36};
+constexpr Vector2 kMarkerCanvas{40, 30.63f};
+
+// The night: the world multiplied towards this colour, the meadow behind the tiles darkened, the lit
+// windows drawn over the tint.
+constexpr Color kNightMultiply = Color::Hex(0x8A93AB);
+constexpr Color kClearNight = Color::Hex(0x456632);
+constexpr float kLightAlpha = 0.95f;
+constexpr float kClosedGrey = 0.7f;  // a closed building at night
+
+const std::string kSlotLocked = "buildings/Slot_locked";
+const std::string kSlotConstruction = "buildings/Slot_construction";
+const std::string kFightMarker = "ground/fight_marker";
+const std::string kMergeRing = "effects/merge_ring";
+const std::string kUnlockIcon = "icons/plus";
+const std::string kElixirIcon = "icons/elixir";
+const std::string kRabbitRest = "ambient/rabbit_rest_0";
+const std::string kRabbitRun[2] = {"ambient/rabbit_run_0", "ambient/rabbit_run_1"};
+const std::string kReward[2] = {"ambient/flying_reward_0", "ambient/flying_reward_1"};
+
+enum SpriteKind { kBuilding = 0, kUnit = 1, kOther = 2 };
+
+Color Mix(Color a, Color b, float t) {
+    const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(float(x) + (float(y) - float(x)) * t + 0.5f);
+    };
+    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), a.a};
+}
+
+Color Scaled(Color c, float f) {
+    return {static_cast<std::uint8_t>(float(c.r) * f + 0.5f),
+            static_cast<std::uint8_t>(float(c.g) * f + 0.5f),
+            static_cast<std::uint8_t>(float(c.b) * f + 0.5f), c.a};
+}
+
+// Multiplies two colours channel by channel.
+Color Times(Color a, Color b) {
+    return {static_cast<std::uint8_t>(a.r * b.r / 255), static_cast<std::uint8_t>(a.g * b.g / 255),
+            static_cast<std::uint8_t>(a.b * b.b / 255), a.a};
+}
+
+RectF Placed(Vector2 at, Vector2 size, Vector2 anchor, float scale) {
+    return {at.x - anchor.x * scale, at.y - anchor.y * scale, size.x * scale, size.y * scale};
+}
 
 void Collect(const SceneObject& object, std::vector<Vector3>& out) {
     out.push_back(object.WorldPosition());
@@ -78,11 +129,214 @@ GroundBounds SceneBounds(const Scene& scene, float margin) {
     return {b.minX - margin, b.minZ - margin, b.maxX + margin, b.maxZ + margin};
 }
 
-void WorldRenderer::Draw(Canvas& canvas, const Scene& scene, const WorldCamera& camera) {
+RectF WorldRenderer::UnitRect(const WorldCamera& camera, Vector3 foot) {
+    return Placed(camera.Project(foot), kUnitCanvas, kUnitAnchor, camera.PixelsPerUnit() / kArtPixelsPerUnit);
+}
+
+RectF WorldRenderer::FlyingRewardRect(const WorldCamera& camera, Vector3 centre) {
+    // A little larger than the picture: a moving target is hard to hit.
+    const float scale = camera.PixelsPerUnit() / kArtPixelsPerUnit * 1.5f;
+    return Placed(camera.Project(centre), kRewardCanvas, kRewardCanvas / 2, scale);
+}
+
+void WorldRenderer::Draw(Canvas& canvas, const Scene& scene, const WorldCamera& camera, const MapView* view) {
     DrawGround(canvas, scene, camera);
+    if (view) {
+        // The night darkens the meadow around the town too.
+        const float night = view->NightAmount();
+        if (night > 0) {
+            const GroundBounds b = SceneBounds(scene);
+            canvas.FillRect({0, 0, float(canvas.Width()), float(canvas.Height())},
+                            Mix(kGrassDark, kClearNight, night));
+            canvas.FillPolygon({camera.Project({b.minX, 0, b.minZ}), camera.Project({b.maxX, 0, b.minZ}),
+                                camera.Project({b.maxX, 0, b.maxZ}), camera.Project({b.minX, 0, b.maxZ})},
+                               Times(kGrass, Mix(colors::kWhite, kNightMultiply, night)));
+        }
+    }
     if (debugDraw) DrawDebug(canvas, scene, camera);
-    DrawBuildings(canvas, scene, camera);
+    if (view && view->Town())
+        DrawViews(canvas, camera, *view);
+    else
+        DrawBuildings(canvas, scene, camera);
     if (debugDraw) DrawDebugNames(canvas, scene, camera);
+}
+
+const WorldRenderer::UnitPictures& WorldRenderer::PicturesOf(const std::string& visual) {
+    if (const auto it = unitPictures_.find(visual); it != unitPictures_.end()) return it->second;
+    const std::string base = "units/" + visual + "_";
+    UnitPictures p;
+    p.idle = base + "idle_0";
+    p.hit = base + "hit_0";
+    for (int f = 0; f < 2; ++f) {
+        const std::string n = std::to_string(f);
+        p.walk[f] = base + "walk_" + n;
+        p.work[f] = base + "work_" + n;
+        p.carry[f] = base + "carry_" + n;
+        p.push[f] = base + "push_" + n;
+        p.fight[f] = base + "fight_" + n;
+    }
+    return unitPictures_.emplace(visual, std::move(p)).first->second;
+}
+
+void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const MapView& view) {
+    const TownView& town = *view.Town();
+    const float scale = camera.PixelsPerUnit() / kArtPixelsPerUnit;
+    const float night = view.NightAmount();
+    const Color world = Mix(colors::kWhite, kNightMultiply, night);
+    const float viewW = float(canvas.Width()), viewH = float(canvas.Height());
+    const auto visible = [&](const RectF& r) {
+        return !(r.Right() < 0 || r.Bottom() < 0 || r.x > viewW || r.y > viewH);
+    };
+
+    // Ground markers under everything upright.
+    for (const auto& [id, marker] : town.FightingAreas()) {
+        const RectF dest = Placed(camera.Project(marker.position), kMarkerCanvas, kMarkerCanvas / 2, scale);
+        if (visible(dest)) canvas.DrawImage(kFightMarker, dest, world);
+    }
+
+    sprites_.clear();
+    for (const auto& slot : town.Slots()) {
+        const Vector3 foot = slot->Position();
+        const float distance = camera.Distance(foot);
+        switch (slot->GetLook()) {
+            case BuildingSlotView::Look::Locked:
+                sprites_.push_back({distance, foot, &kSlotLocked, kBuildingCanvas, kBuildingAnchor, world,
+                                    false, slot.get(), kBuilding});
+                break;
+            case BuildingSlotView::Look::Construction:
+                sprites_.push_back({distance, foot, &kSlotConstruction, kBuildingCanvas, kBuildingAnchor,
+                                    world, false, slot.get(), kBuilding});
+                break;
+            case BuildingSlotView::Look::Built: {
+                const Color tint = slot->Open() ? world : Scaled(world, kClosedGrey);
+                for (const std::string& layer : slot->Layers())
+                    sprites_.push_back({distance, foot, &layer, kBuildingCanvas, kBuildingAnchor, tint, false,
+                                        slot.get(), kBuilding});
+                break;
+            }
+            case BuildingSlotView::Look::Removed:
+                break;
+        }
+    }
+    for (const auto& [id, unit] : town.Units()) {
+        if (!unit->BodyShown() || unit->Visual().empty()) continue;
+        const UnitPictures& pictures = PicturesOf(unit->Visual());
+        const int frame = int(unit->WalkClock() * 4) % 2;
+        const std::string* picture = &pictures.idle;
+        switch (unit->AnimStatus()) {
+            case 1:
+            case 3:
+            case 11:
+            case 12:
+            case 13:
+                picture = unit->Data()->resources.food + unit->Data()->resources.gold +
+                                      unit->Data()->resources.cargo >
+                                  0
+                              ? &pictures.carry[frame]
+                              : &pictures.walk[frame];
+                break;
+            case 15:
+                picture = &pictures.push[frame];
+                break;
+            case 5:
+            case 14:
+                picture = &pictures.work[int(unit->WalkClock() * 2.5f) % 2];
+                break;
+            case 10:
+                picture = &pictures.fight[int(unit->WalkClock() * 3) % 2];
+                break;
+            case 8:
+                picture = &pictures.fight[0];
+                break;
+            case 2:
+                picture = &pictures.hit;
+                break;
+            default:
+                break;
+        }
+        if (unit->HitTimeLeft() > 0) picture = &pictures.hit;
+        // Pictures face right; a unit heading to the screen's left is mirrored.
+        const float heading = unit->rotationY * std::numbers::pi_v<float> / 180;
+        const float screenX = std::sin(heading) * WorldCamera::Cos(camera.yaw) -
+                              std::cos(heading) * WorldCamera::Sin(camera.yaw);
+        const bool mirrored = screenX < -1e-3f;
+        sprites_.push_back({camera.Distance(unit->position), unit->position, picture, kUnitCanvas,
+                            kUnitAnchor, world, mirrored, unit.get(), kUnit});
+        if (unit->CartShown() && !unit->CartPicture().empty())
+            sprites_.push_back({camera.Distance(unit->CartPosition()), unit->CartPosition(),
+                                &unit->CartPicture(), kCartCanvas, kCartAnchor, world, mirrored, nullptr,
+                                kOther});
+    }
+    const auto& animals = view.Animals();
+    for (const auto& animal : animals.animals) {
+        const std::string* picture =
+            animals.Running() ? &kRabbitRun[int(animal.position.x * 1.7f + animal.position.z * 1.3f) & 1]
+                              : &kRabbitRest;
+        const float heading = animal.rotationY * std::numbers::pi_v<float> / 180;
+        const float screenX = std::sin(heading) * WorldCamera::Cos(camera.yaw) -
+                              std::cos(heading) * WorldCamera::Sin(camera.yaw);
+        sprites_.push_back({camera.Distance(animal.position), animal.position, picture, kRabbitCanvas,
+                            kRabbitAnchor, world, screenX < -1e-3f, nullptr, kOther});
+    }
+    std::stable_sort(sprites_.begin(), sprites_.end(),
+                     [](const Sprite& a, const Sprite& b) { return a.distance > b.distance; });
+
+    drawn_ = 0;
+    for (const Sprite& s : sprites_) {
+        const RectF dest = Placed(camera.Project(s.foot), s.size, s.anchor, scale);
+        if (!visible(dest)) continue;
+        if (s.mirrored)
+            canvas.DrawImageMirrored(*s.picture, dest, s.tint);
+        else
+            canvas.DrawImage(*s.picture, dest, s.tint);
+        ++drawn_;
+        if (s.kind == kBuilding) {
+            const auto* slot = static_cast<const BuildingSlotView*>(s.owner);
+            // Lit windows after the base, over the night tint, while the building is open.
+            if (night > 0 && slot->Open() && !slot->Layers().empty() && s.picture == &slot->Layers().back())
+                canvas.DrawImage(slot->Lights(), dest, colors::kWhite.Faded(night * kLightAlpha));
+            if (slot->UnlockButtonShown() && s.picture == &kSlotLocked) {
+                const Vector2 at = camera.Project(s.foot);
+                const float r = 14 * std::max(0.6f, scale);
+                canvas.DrawImage(kUnlockIcon, {at.x - r, at.y - 3 * r, 2 * r, 2 * r});
+            }
+        }
+    }
+
+    // Effects and the units' bars above the world.
+    for (const auto& merge : town.MergeEffects()) {
+        const RectF dest =
+            Placed(camera.Project(merge.position), {48, 48}, {24, 24}, scale * (2.5f - merge.timeLeft / 2));
+        canvas.DrawImage(kMergeRing, dest, colors::kWhite.Faded(merge.timeLeft / 2));
+    }
+    const float barW = 22 * std::max(0.7f, scale), barH = 4 * std::max(0.7f, scale);
+    for (const auto& [id, unit] : town.Units()) {
+        if (!unit->BodyShown()) continue;
+        const RectF body = UnitRect(camera, unit->position);
+        if (!visible(body)) continue;
+        float y = body.y - barH - 2;
+        const auto bar = [&](float value, Color fill) {
+            const RectF back{body.x + body.w / 2 - barW / 2, y, barW, barH};
+            canvas.FillRect(back, Color::Hex(0x2E2A26, 200));
+            canvas.FillRect(
+                {back.x + 1, back.y + 1, (back.w - 2) * std::clamp(value, 0.0f, 1.0f), back.h - 2}, fill);
+            y -= barH + 2;
+        };
+        if (const auto hp = unit->HealthBar(); hp && *hp < 1)
+            bar(*hp, *hp > 0.35f ? Color::Hex(0x48BB48) : Color::Hex(0xE53E3E));
+        if (const auto work = unit->WorkingBar()) bar(*work, Color::Hex(0xE0A030));
+        if (unit->ResourcesBarShown()) {
+            const float r = 7 * std::max(0.7f, scale);
+            canvas.DrawImage(kElixirIcon, {body.x + body.w / 2 - r, y - 2 * r, 2 * r, 2 * r});
+        }
+    }
+    if (view.FlyingReward().Shown()) {
+        const Vector3 at = view.FlyingReward().Position();
+        const RectF dest = Placed(camera.Project(at), kRewardCanvas, kRewardCanvas / 2, scale * 1.2f);
+        const int frame = int((at.x + at.z) * 0.8f) & 1;
+        if (visible(dest))
+            canvas.DrawImage(kReward[frame], dest, Mix(colors::kWhite, kNightMultiply, night * 0.5f));
+    }
 }
 
 void WorldRenderer::DrawGround(Canvas& canvas, const Scene& scene, const WorldCamera& camera) {
@@ -111,14 +365,14 @@ void WorldRenderer::DrawBuildings(Canvas& canvas, const Scene& scene, const Worl
                      [](const Sprite& a, const Sprite& b) { return a.distance > b.distance; });
     const float scale = camera.PixelsPerUnit() / kArtPixelsPerUnit;
     const float viewW = float(canvas.Width()), viewH = float(canvas.Height());
-    sprites_ = 0;
+    drawn_ = 0;
     for (const auto& s : sprites) {
         const Vector2 at = camera.Project(s.foot);
         const RectF dest{at.x - kBuildingAnchor.x * scale, at.y - kBuildingAnchor.y * scale,
                          kBuildingCanvas.x * scale, kBuildingCanvas.y * scale};
         if (dest.Right() < 0 || dest.Bottom() < 0 || dest.x > viewW || dest.y > viewH) continue;
         canvas.DrawImage(s.picture, dest);
-        ++sprites_;
+        ++drawn_;
     }
 }
 

@@ -45,11 +45,14 @@ TEST_F(PlaySessionTest, ShowsLoadingThenTheMapWithItsBuildingsAndMusic) {
     EXPECT_EQ(audio.Music(), "Music/pellet");
     EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.5f);
 
-    // Buildings are drawn far ones first: each sprite's foot is no higher on screen than the next one's.
-    const auto sprites = canvas.CommandsOf(DrawCommand::Kind::Image);
+    // Buildings are drawn far ones first: each sprite's foot (116 px down its 176) is no higher on screen
+    // than the next one's.
+    std::vector<DrawCommand> sprites;
+    for (const auto& c : canvas.CommandsOf(DrawCommand::Kind::Image))
+        if (c.name.rfind("buildings/", 0) == 0) sprites.push_back(c);
     for (std::size_t i = 0; i + 1 < sprites.size(); ++i)
-        EXPECT_LE(sprites[i].rect.Bottom() - sprites[i].rect.h * 48 / 160,
-                  sprites[i + 1].rect.Bottom() - sprites[i + 1].rect.h * 48 / 160 + 1e-3)
+        EXPECT_LE(sprites[i].rect.y + sprites[i].rect.h * 116 / 176,
+                  sprites[i + 1].rect.y + sprites[i + 1].rect.h * 116 / 176 + 1e-3)
             << i;
 }
 

@@ -124,9 +124,11 @@ void SdlCanvas::Clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
-SdlCanvas::Picture& SdlCanvas::Find(const std::string& path) {
-    const auto found = pictures_.find(path);
+SdlCanvas::Picture& SdlCanvas::Find(std::string_view key) {
+    // Looked up without a copy of the name: drawing a known picture allocates nothing.
+    const auto found = pictures_.find(key);
     if (found != pictures_.end()) return found->second;
+    const std::string path(key);
     Picture& picture = pictures_[path];
     const auto svgFile = artRoot_ / (path + ".svg");
     const auto pngFile = artRoot_ / (path + ".png");
@@ -172,7 +174,7 @@ SdlCanvas::Picture& SdlCanvas::Find(const std::string& path) {
 
 SdlCanvas::Picture* SdlCanvas::Resolve(const std::string& path, RectF& frame) {
     const auto hash = path.find('#');
-    Picture& picture = Find(path.substr(0, hash));
+    Picture& picture = Find(std::string_view(path).substr(0, hash));
     if (!picture.texture) return nullptr;
     frame = {0, 0, picture.size.x, picture.size.y};
     if (hash == std::string::npos) return &picture;
@@ -197,7 +199,7 @@ void SdlCanvas::Placeholder(RectF dest) {
     StrokeRoundedRect(dest, std::min(dest.w, dest.h) * 0.15f, kPlaceholderLine, 2);
 }
 
-void SdlCanvas::Blit(Picture& picture, RectF source, RectF dest, Color tint) {
+void SdlCanvas::Blit(Picture& picture, RectF source, RectF dest, Color tint, bool mirrored) {
     const Color c = Apply(tint);
     const float s = picture.rasterScale;
     const SDL_Rect src{int(std::lround(source.x * s)), int(std::lround(source.y * s)),
@@ -205,13 +207,24 @@ void SdlCanvas::Blit(Picture& picture, RectF source, RectF dest, Color tint) {
     const SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
     SDL_SetTextureColorMod(picture.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(picture.texture, c.a);
-    SDL_RenderCopyF(renderer_, picture.texture, &src, &dst);
+    if (mirrored)
+        SDL_RenderCopyExF(renderer_, picture.texture, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+        SDL_RenderCopyF(renderer_, picture.texture, &src, &dst);
 }
 
 void SdlCanvas::DrawImage(const std::string& path, RectF dest, Color tint) {
     RectF frame;
     if (Picture* picture = Resolve(path, frame))
         Blit(*picture, frame, dest, tint);
+    else
+        Placeholder(dest);
+}
+
+void SdlCanvas::DrawImageMirrored(const std::string& path, RectF dest, Color tint) {
+    RectF frame;
+    if (Picture* picture = Resolve(path, frame))
+        Blit(*picture, frame, dest, tint, true);
     else
         Placeholder(dest);
 }

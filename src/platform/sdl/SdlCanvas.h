@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -38,6 +39,7 @@ class SdlCanvas final : public Canvas {
     void Clear(Color color) override;
     std::optional<Vector2> ImageSize(const std::string& path) override;
     void DrawImage(const std::string& path, RectF dest, Color tint) override;
+    void DrawImageMirrored(const std::string& path, RectF dest, Color tint) override;
     void DrawImagePart(const std::string& path, RectF source, RectF dest, Color tint) override;
     void DrawNineSlice(const std::string& path, Insets borders, RectF dest, Color tint) override;
     void DrawTriangles(const std::string& path, const std::vector<Vertex>& vertices) override;
@@ -72,14 +74,14 @@ class SdlCanvas final : public Canvas {
     };
     using TextKey = std::tuple<std::string, std::string, int, std::uint32_t>;
 
-    Picture& Find(const std::string& path);
+    Picture& Find(std::string_view path);
     // The picture and the frame (its whole area when not an atlas frame); null when missing.
     Picture* Resolve(const std::string& path, RectF& frame);
     TTF_Font* Font(const std::string& name, int size);
     Color Apply(Color c) const;
     void Placeholder(RectF dest);
     void Triangles(const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture = nullptr);
-    void Blit(Picture& picture, RectF source, RectF dest, Color tint);
+    void Blit(Picture& picture, RectF source, RectF dest, Color tint, bool mirrored = false);
     void ApplyClip();
 
     SDL_Renderer* renderer_;

@@ -6,10 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
+#include "combat/FightingAreaData.h"
+#include "core/ConfigsManager.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "shell/PlaySession.h"
 #include "support/GameFixture.h"
+#include "support/PelletTown.h"
 #include "ui/GameUiRegistry.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupInfo.h"
@@ -156,6 +160,62 @@ TEST_F(GoldenPicture, UpgradePopupAndWarriorList) {
     manager.CreatePopup<PopupUnitsManager>({std::any(), town->GetListCombatantUnits(0), true});
     draw("popup_warrior_list");
     Localization::Reset();
+}
+
+// The town at work at a fixed seed and time: buildings by level, workers walking, queueing and working.
+// Then the same town at night (closed buildings grey, lit windows), and a staged fight with its markers
+// and health bars.
+TEST_F(GoldenPicture, PelletTownByDayAtNightAndInAFight) {
+    SdlPlatform platform(Offscreen());
+    FrameLoop loop(platform.GetInput(), platform.GetCanvas());
+    PlaySession session(loop, platform.GetAudio(), false);
+    const auto step = [&](double seconds) {
+        clock.Advance(TimeSpan::FromSeconds(seconds));
+        loop.Step(seconds);
+        platform.Present();
+    };
+    session.Start();
+    for (int i = 0; i < 200 && session.Loading(); ++i) step(1.0 / 30);
+    ASSERT_FALSE(session.Loading());
+    const auto town = MapData::current->towns.front();
+    BuildPelletTown(*town, 12);
+    session.Rig().camera.orthoSize /= 1.6f;
+    for (int i = 0; i < 150; ++i) step(0.1);
+    ASSERT_EQ(MapData::current->dayTime, DayTime::Day);
+    loop.Step(0);
+    ExpectPicture(platform, "pellet_day");
+    platform.Present();
+
+    for (int i = 0; i < 400 && MapData::current->dayTime != DayTime::Night; ++i) step(1);
+    ASSERT_EQ(MapData::current->dayTime, DayTime::Night);
+    step(1);
+    ExpectPicture(platform, "pellet_night");
+
+    // Back to day for the fight: two warriors against two raiders in the first fighting area.
+    for (int i = 0; i < 400 && MapData::current->dayTime != DayTime::Day; ++i) step(1);
+    ASSERT_FALSE(ConfigsManager::fightingAreaPos.empty());
+    const Vector3 at = ConfigsManager::fightingAreaPos.front();
+    auto area = std::make_shared<FightingAreaData>(90, at, Vector3{1, 0, 0});
+    town->fightingAreas.push_back(area);
+    town->OnFightingAreaCreated.Raise(area);
+    int id = 9000;
+    for (const auto& [name, side, dx] : {std::tuple{"Warrior", 0, -1.5f}, std::tuple{"Warrior", 0, -1.5f},
+                                         std::tuple{"Raider", 2, 1.5f}, std::tuple{"Raider", 2, 1.5f}}) {
+        auto unit = std::make_shared<UnitData>(++id, name, side, 0);
+        unit->InitCombatData(0);
+        unit->position = at + Vector3{dx, 0, float(id % 2) * 1.5f - 0.75f};
+        unit->status = UnitData::Status::Fighting;
+        town->units.push_back(unit);
+    }
+    step(1.0 / 30);
+    for (const auto& unit : town->units)
+        if (unit->id > 9000 && unit->combat)
+            unit->combat->healthChanged.Raise(30 + unit->id % 3 * 20, 100, -10);
+    // Close up, after the hit flash: fight poses, health bars and the marker under them.
+    session.Rig().camera.focus = at;
+    session.Rig().camera.orthoSize = 14;
+    step(0.2);
+    ExpectPicture(platform, "pellet_fight");
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The view of the first town: one slot view per building slot of the scene (the same list, in the same
+// order, that the slots were exported from), one unit view per unit of the town matched by id, a marker
+// per fighting area and the short-lived merge effects. Every handler it attaches to the town goes with
+// the view, so a map switch never calls into a destroyed view.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "platform/Event.h"
+#include "shell/BuildingSlotView.h"
+#include "shell/UnitView.h"
+
+namespace thornvale {
+
+class TownData;
+class TownManager;
+
+class TownView {
+  public:
+    struct FightMarker {
+        Vector3 position;
+        Vector3 direction;
+    };
+    struct MergeEffect {
+        Vector3 position;
+        float timeLeft = 2;
+    };
+
+    explicit TownView(const TownManager& authored);
+    TownView(const TownView&) = delete;
+    TownView& operator=(const TownView&) = delete;
+
+    // Binds the town: slot views, unit views, fighting-area markers and the town's handlers.
+    void SetData(std::shared_ptr<TownData> town);
+    const std::shared_ptr<TownData>& Data() const { return data_; }
+
+    // One frame: unit views follow the town's units by id, then place themselves; views of removed
+    // units go.
+    void Update(DateTime now, float dt);
+
+    const std::vector<std::unique_ptr<BuildingSlotView>>& Slots() const { return slots_; }
+    BuildingSlotView* GetBuildingBySlot(int slot) const;
+    const std::map<int, std::unique_ptr<UnitView>>& Units() const { return units_; }
+    UnitView* GetUnitById(int id) const;
+    const std::map<int, FightMarker>& FightingAreas() const { return fightingAreas_; }
+    const std::vector<MergeEffect>& MergeEffects() const { return merges_; }
+
+  private:
+    void InitUnits();
+    void AddUnitView(const std::shared_ptr<UnitData>& unit);
+    void OnBuildingUnlocked(int slot);
+
+    const TownManager& authored_;
+    std::shared_ptr<TownData> data_;
+    // Slot views go after the unit views that point at them (members are destroyed in reverse order).
+    std::vector<std::unique_ptr<BuildingSlotView>> slots_;
+    std::map<int, std::unique_ptr<UnitView>> units_;
+    std::map<int, FightMarker> fightingAreas_;
+    std::vector<MergeEffect> merges_;
+    Subscription unitAdded_;
+    Subscription buildingUnlocked_;
+    Subscription buildingStartBuild_;
+    Subscription areaCreated_;
+    Subscription areaRemoved_;
+};
+
+}  // namespace thornvale

@@ -1,0 +1,248 @@
+#include "shell/UnitView.h"
+
+#include <algorithm>
+
+#include "combat/FightingAreaData.h"
+#include "core/ConfigsManager.h"
+#include "shell/BuildingSlotView.h"
+#include "shell/MapComponents.h"
+#include "town/TownData.h"
+#include "units/BuildingConfig.h"
+#include "units/BuildingData.h"
+#include "units/UnitConfig.h"
+
+namespace thornvale {
+
+using Status = UnitData::Status;
+
+int GetUnitAnimStatus(Status status, float progress, bool cartActive) {
+    switch (status) {
+        case Status::Idle:
+        case Status::InWaitingSlot:
+        case Status::WaitToFight:
+        case Status::Occupying:
+            return 0;
+        case Status::Working:
+            return progress < 1 ? 5 : 0;
+        case Status::GoingDrop:
+            return cartActive ? 15 : 1;
+        case Status::MoveToWorkingSlot:
+            return 11;
+        case Status::PrepareFight:
+        case Status::ComeinBuilding:
+        case Status::FinishWorking:
+            return 9;
+        case Status::Fighting:
+            return 10;
+        case Status::FightCooldown:
+            return 8;
+        case Status::LostFight:
+            return 2;
+        case Status::GoOutMap:
+            return 3;
+        case Status::Merging:
+            return 4;
+        case Status::GoPickupItem:
+            return 13;
+        case Status::PickingItem:
+            return 14;
+        case Status::MoveOutBuilding:
+            return 12;
+        default:
+            return 1;
+    }
+}
+
+std::optional<InWorkingPose> InWorkingWalk(const BezierPathData& path, const std::vector<float>& weights,
+                                           float progress, float totalMs, float speed) {
+    const auto& curves = path.Curves();
+    const std::size_t n = curves.size();
+    if (n == 0) return std::nullopt;
+    const auto point = [&](std::size_t k) { return curves[k].p1; };
+    // Walking time of segment k; a unit that cannot move arrives at once.
+    const auto walkMs = [&](std::size_t k) {
+        return speed > 0 ? 1000 * Vector3::Distance(point(k + 1), point(k)) / speed : 0.0f;
+    };
+    float sum = 0;
+    for (std::size_t k = 0; k + 1 < n; ++k) sum += k < weights.size() ? weights[k] : 1.0f;
+    // Without a positive total the weights say nothing: every segment gets an equal share.
+    const bool weighted = !weights.empty() && sum > 0;
+    if (!weighted) sum = float(n > 1 ? n - 1 : 1);
+    const auto weight = [&](std::size_t k) { return weighted && k < weights.size() ? weights[k] : 1.0f; };
+
+    float t = std::max(0.0f, progress * totalMs);
+    std::size_t step = n - 1;
+    if (n < 2) {
+        step = 0;
+    } else {
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            const float length = weight(k) / sum * totalMs;
+            if (t < length) {
+                step = k;
+                break;
+            }
+            t -= length;
+        }
+    }
+    // Zero-weight segments have no slot of their own: they are walked at the start of the next one.
+    std::size_t b = step;
+    if (weighted)
+        while (b > 0 && b - 1 < weights.size() && weights[b - 1] == 0) --b;
+    float c = 1000;
+    if (step + 1 < n) {
+        c = 0;
+        for (std::size_t k = b; k <= step; ++k) c += walkMs(k);
+    }
+    float d = std::min(t, c);
+    float e = c;
+    while (b <= step && b + 1 < n) {
+        e = walkMs(b);
+        if (d <= e) break;
+        d -= e;
+        ++b;
+    }
+    const float fraction = e > 0 ? d / e : 0;
+    InWorkingPose pose;
+    pose.position = path.GetPositionOnPath(float(b) + fraction);
+    pose.step = t < c ? -1 : int(step);
+    return pose;
+}
+
+namespace {
+
+std::string BodyName(const UnitData& unit) {
+    const auto config = unit.config();
+    if (!config) return {};
+    if (config->visual) return *config->visual;
+    if (unit.townId >= 0 && std::size_t(unit.townId) < config->visuals.size()) {
+        const auto& list = config->visuals[std::size_t(unit.townId)];
+        if (!list.empty()) return list[std::size_t(std::max(0, unit.fromSlot)) % list.size()];
+    }
+    return {};
+}
+
+const std::vector<ComponentRef<BezierPath>> kNoPaths;
+
+bool IsFightStatus(Status s) {
+    return s == Status::WaitToFight || s == Status::PrepareFight || s == Status::Fighting ||
+           s == Status::FightCooldown || s == Status::LostFight;
+}
+
+}  // namespace
+
+UnitView::UnitView(std::shared_ptr<UnitData> unit, SlotLookup slots)
+    : data_(std::move(unit)), slots_(std::move(slots)) {
+    visual_ = BodyName(*data_);
+    if (data_->combat)
+        health_ = data_->combat->healthChanged.Subscribe(
+            [this](int health, int healthMax, int delta) { OnHealthChanged(health, healthMax, delta); });
+    stress_ = data_->OnStressChanged.Subscribe([this](const StressData&, bool) { OnStressChanged(); });
+    OnStressChanged();
+    position = lastPos = data_->position;
+    lastStatus_ = data_->status;
+    OnStatusChanged(DateTime());
+}
+
+void UnitView::Update(DateTime now, float dt) {
+    UnitData& unit = *data_;
+    const auto town = TownData::Current();
+    if (unit.fightingAreaId != 0 && unit.status != Status::MoveToFightingArea && town)
+        if (const auto area = town->GetFightingAreaById(unit.fightingAreaId))
+            LookAtDirection(area->GetTeamDirection(area->GetTeam(unit.id)));
+
+    Vector3 pos = unit.GetCurrentPosition(now);
+    const float progress = unit.GetCurrentProgress(now);
+    job_ = 0;
+    if (unit.status == Status::Working && town) {
+        if (const auto building = town->GetBuildingBySlot(unit.workingBd)) {
+            if (const SimplePath* working = building->GetWorkingPath(unit.slot);
+                working && working->movePoints.size() >= 2) {
+                const auto& p = working->movePoints;
+                LookAtDirection(p[p.size() - 2] - p.back());
+            }
+        }
+        const BuildingSlotView* slot = slots_ ? slots_(unit.workingBd) : nullptr;
+        const auto& inWorkingPaths = slot ? slot->Authored().inWorkingPaths : kNoPaths;
+        if (unit.slot >= 0 && std::size_t(unit.slot) < inWorkingPaths.size())
+            if (const BezierPath* inWorking = inWorkingPaths[std::size_t(unit.slot)].Get())
+                if (const auto pose = InWorkingWalk(inWorking->Sampled(), {}, progress, unit.GetTotalTime(),
+                                                    unit.GetMoveSpeed())) {
+                    pos = pose->position;
+                    job_ = pose->step + 1;
+                    if (pose->step >= 0) {
+                        const auto& curves = inWorking->Sampled().Curves();
+                        const std::size_t k = std::size_t(pose->step);
+                        if (k + 1 < curves.size()) LookAtDirection(curves[k + 1].p1 - curves[k].p1);
+                    }
+                }
+    }
+    SetPosition(pos, dt);
+    if (IsFightStatus(unit.status))
+        position.y = ConfigsManager::combat ? ConfigsManager::combat->fightingAreaSize.y : 0;
+
+    animStatus_ = GetUnitAnimStatus(unit.status, progress, cartShown_);
+    if (animStatus_ != 0 && animStatus_ != 5 && animStatus_ != 10) walkClock_ += dt;
+    if (cartShown_) cartPosition_ = unit.path.GetPositionByDistance(progress, 0.3f);
+    if (workingBar_) workingBar_ = std::clamp(progress, 0.0f, 1.0f);
+    resourcesBar_ = unit.resources.elixir > 0 && unit.status != Status::Working;
+    moodLeft_ = std::max(0.0f, moodLeft_ - dt);
+    hitLeft_ = std::max(0.0f, hitLeft_ - dt);
+    if (unit.status != lastStatus_) OnStatusChanged(now);
+    EndFrame();
+}
+
+UnitView::~UnitView() {
+    ReleaseWaiter();
+}
+
+void UnitView::ReleaseWaiter() {
+    if (servedBy_ && waiter_ < servedBy_->waiters.size() && servedBy_->waiters[waiter_] == data_->id)
+        servedBy_->waiters[waiter_] = 0;
+    servedBy_ = nullptr;
+}
+
+void UnitView::OnStatusChanged(DateTime) {
+    const UnitData& unit = *data_;
+    const auto town = TownData::Current();
+    const auto building = town ? town->GetBuildingBySlot(unit.workingBd) : nullptr;
+    BuildingSlotView* slot = slots_ ? slots_(unit.workingBd) : nullptr;
+
+    // A waiter serves the unit while it works in the waiter's slot; `slot` is -1 while the unit walks.
+    ReleaseWaiter();
+    if (slot && building && unit.slot >= 0 && std::size_t(unit.slot) < slot->waiters.size() &&
+        std::find(building->workingUnits.begin(), building->workingUnits.end(), unit.id) !=
+            building->workingUnits.end()) {
+        servedBy_ = slot;
+        waiter_ = std::size_t(unit.slot);
+        slot->waiters[waiter_] = unit.id;
+    }
+
+    if (unit.status == Status::GoingDrop) {
+        if (unit.resources.food > 0 || unit.resources.cargo > 0) {
+            cartShown_ = true;
+            if (cartPicture_.empty() && slot) cartPicture_ = "carts/Cart" + slot->Authored().Object().Name();
+        }
+    } else {
+        cartShown_ = false;
+    }
+    if (unit.status == Status::Working)
+        workingBar_ = 0.0f;
+    else
+        workingBar_.reset();
+    bodyShown_ = unit.status != Status::AtHome;
+    lastStatus_ = unit.status;
+}
+
+void UnitView::OnHealthChanged(int health, int healthMax, int delta) {
+    healthBar_ = healthMax > 0 ? std::clamp(float(health) / float(healthMax), 0.0f, 1.0f) : 0.0f;
+    if (delta < 0) hitLeft_ = 0.1f;
+}
+
+void UnitView::OnStressChanged() {
+    const int level = data_->GetStressOverallLevel();
+    if (level == moodLevel_) return;
+    moodLevel_ = level;
+    moodLeft_ = kMoodShowSeconds;
+}
+
+}  // namespace thornvale

@@ -1,0 +1,364 @@
+// The map's views on a recording canvas: unit views follow the town's units by id and place themselves
+// on their paths, slot views show their state and open the right popup when tapped, and every handler a
+// view attaches goes with it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+
+#include "combat/FightingAreaData.h"
+#include "core/ConfigsManager.h"
+#include "platform/RecordingCanvas.h"
+#include "shell/MapComponents.h"
+#include "shell/PlaySession.h"
+#include "support/GameFixture.h"
+#include "support/VectorMatchers.h"
+#include "town/TownData.h"
+#include "units/BuildingData.h"
+
+namespace thornvale {
+namespace {
+
+constexpr int kFarm = 1, kMarket = 2, kTavern = 3, kElixirMine = 4, kBarracks = 8, kSawmill = 9,
+              kEastFarm = 15;
+
+class MapViewTest : public GameFixture {
+  protected:
+    void Step(double seconds = 1.0 / 30) {
+        clock.Advance(TimeSpan::FromSeconds(seconds));
+        loop.Step(seconds);
+    }
+    void Load() {
+        session.openPopup = [this](const std::string& name, std::vector<std::any> args) {
+            opened.push_back({name, std::move(args)});
+        };
+        session.Start();
+        for (int i = 0; i < 200 && session.Loading(); ++i) Step();
+        ASSERT_FALSE(session.Loading());
+        ASSERT_TRUE(session.View() && session.View()->Town());
+        town = MapData::current->towns.front();
+    }
+    TownView& Town() { return *session.View()->Town(); }
+    std::shared_ptr<BuildingData> Build(int slot) {
+        town->UnlockBuilding(slot, true);
+        const auto building = town->GetBuildingBySlot(slot);
+        if (building && building->IsInBuilding()) town->FinishUnlockBuilding(building);
+        return town->GetBuildingBySlot(slot);
+    }
+    // Taps the screen at the ground point `ground`.
+    void TapAt(Vector3 ground) {
+        const Vector2 at = session.Rig().camera.Project(ground);
+        input.Press(at);
+        input.Release(at);
+        Step();
+    }
+
+    ScriptedInput input;
+    RecordingCanvas canvas;
+    RecordingAudio audio;
+    FrameLoop loop{input, canvas};
+    PlaySession session{loop, audio, false};
+    std::shared_ptr<TownData> town;
+    struct Opened {
+        std::string name;
+        std::vector<std::any> args;
+    };
+    std::vector<Opened> opened;
+};
+
+TEST_F(MapViewTest, UnitViewsFollowTheTownsUnitsByIdThroughRemovalsAndAddsInOneFrame) {
+    Load();
+    Build(kFarm);
+    Step();
+    for (const auto& unit : town->units) EXPECT_TRUE(Town().GetUnitById(unit->id)) << unit->id;
+    const std::size_t before = Town().Units().size();
+
+    // One unit leaves and another joins between two frames, with no dirty flag: same count, other ids.
+    const auto leaving = town->AddUnit("Warrior", kFarm, 0, {0, 0, 0}, false);
+    Step();
+    ASSERT_TRUE(Town().GetUnitById(leaving->id));
+    MapData::modified = GameData::modified = false;
+    town->RemoveUnit(leaving);
+    const auto joining = town->AddUnit("Warrior", kFarm, 0, {0, 0, 0}, false);
+    EXPECT_TRUE(Town().GetUnitById(joining->id)) << "a unit gets its view as it joins";
+    MapData::modified = GameData::modified = false;
+    Step();
+    EXPECT_FALSE(Town().GetUnitById(leaving->id));
+    ASSERT_TRUE(Town().GetUnitById(joining->id));
+    EXPECT_EQ(Town().GetUnitById(joining->id)->Data(), joining);
+    EXPECT_EQ(Town().Units().size(), before + 1);
+    for (const auto& [id, view] : Town().Units()) EXPECT_FALSE(view->Data()->removed);
+
+    // A unit put in the list without the town's event still gets a view at the next frame.
+    auto quiet = std::make_shared<UnitData>(joining->id + 100, "Warrior", 0, 0);
+    town->units.push_back(quiet);
+    Step();
+    EXPECT_TRUE(Town().GetUnitById(quiet->id));
+}
+
+TEST_F(MapViewTest, AUnitViewStandsAtItsSampledPathPositionFacingItsWayAndWalks) {
+    Load();
+    // A unit outside the record list: only the view moves it.
+    auto unit = std::make_shared<UnitData>(900, "Warrior", 0, 0);
+    unit->position = {-10, 0, 0};
+    town->units.push_back(unit);
+    // Walking east along +x: heading 90°, drawn facing right on this camera only if its screen x grows.
+    unit->MoveTo(clock.Now(), {{-10, 0, 0}, {10, 0, 0}}, 1);
+    unit->status = UnitData::Status::MoveToBuilding;
+    for (int i = 0; i < 30; ++i) Step();
+    const UnitView* view = Town().GetUnitById(unit->id);
+    ASSERT_TRUE(view);
+    const Vector3 sampled = unit->GetCurrentPosition(clock.Now());
+    EXPECT_TRUE(Near(view->position, sampled));
+    EXPECT_GT(sampled.x, -10) << "it has walked";
+    EXPECT_NEAR(view->rotationY, 90, 1);
+    EXPECT_EQ(view->AnimStatus(), 1);
+
+    // It is drawn with the walking pose, both frames appearing as it walks.
+    std::set<std::string> poses;
+    for (int i = 0; i < 20; ++i) {
+        canvas.ClearCommands();
+        Step();
+        for (const auto& c : canvas.CommandsOf(DrawCommand::Kind::Image))
+            if (c.name.rfind("units/warrior_", 0) == 0) poses.insert(c.name);
+    }
+    EXPECT_TRUE(poses.contains("units/warrior_walk_0"));
+    EXPECT_TRUE(poses.contains("units/warrior_walk_1"));
+
+    // Turned back west it is mirrored.
+    unit->position = unit->GetCurrentPosition(clock.Now());
+    unit->MoveTo(clock.Now(), {{-20, 0, 0}}, 1);
+    for (int i = 0; i < 30; ++i) Step();
+    canvas.ClearCommands();
+    Step();
+    const auto drawn = canvas.Commands();
+    const bool mirrored = std::any_of(drawn.begin(), drawn.end(), [](const DrawCommand& c) {
+        return c.name.rfind("units/warrior_walk", 0) == 0 && c.mirrored;
+    });
+    EXPECT_NEAR(Town().GetUnitById(unit->id)->rotationY, 270, 1);
+    EXPECT_TRUE(mirrored);
+}
+
+TEST_F(MapViewTest, SlotLooksFollowTheTownAndClosedBuildingsGreyAtNight) {
+    Load();
+    BuildingSlotView* farm = Town().GetBuildingBySlot(kFarm);
+    BuildingSlotView* market = Town().GetBuildingBySlot(kMarket);
+    ASSERT_TRUE(farm && market);
+    EXPECT_EQ(farm->GetLook(), BuildingSlotView::Look::Locked);
+    EXPECT_TRUE(farm->UnlockButtonShown());
+    EXPECT_FALSE(market->UnlockButtonShown()) << "the market waits for the farm";
+
+    town->UnlockBuilding(kFarm, true);
+    const auto building = town->GetBuildingBySlot(kFarm);
+    ASSERT_TRUE(building);
+    if (building->IsInBuilding()) {
+        EXPECT_EQ(farm->GetLook(), BuildingSlotView::Look::Construction);
+        town->FinishUnlockBuilding(building);
+    }
+    EXPECT_EQ(farm->GetLook(), BuildingSlotView::Look::Built);
+    EXPECT_TRUE(market->UnlockButtonShown()) << "its required slot is unlocked now";
+    // Items by level: the farm starts with one field.
+    ASSERT_FALSE(farm->Layers().empty());
+    EXPECT_EQ(farm->Layers().front(), "buildings/Farm_base");
+    EXPECT_NE(std::find(farm->Layers().begin(), farm->Layers().end(), "buildings/Farm_item_fields_1"),
+              farm->Layers().end());
+    building->items.Set("fields", 3);
+    building->OnItemUpgraded.Raise("fields");
+    EXPECT_NE(std::find(farm->Layers().begin(), farm->Layers().end(), "buildings/Farm_item_fields_3"),
+              farm->Layers().end());
+
+    // A building open by day only is grey at night.
+    building->openTime = DayTime::Day;
+    MapData::current->dayTime = DayTime::Night;
+    town->OnNewNightPassed.Raise();
+    EXPECT_FALSE(farm->Open());
+    canvas.ClearCommands();
+    Step();
+    const auto layers = canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Farm_base");
+    ASSERT_EQ(layers.size(), 1u);
+    const auto home = canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Home_base");
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_LT(layers[0].color.r, home[0].color.r) << "closed is darker than open at the same hour";
+    EXPECT_TRUE(canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Farm_lights").empty());
+}
+
+TEST_F(MapViewTest, ASlotTapOpensThePopupOfItsState) {
+    Load();
+    // The tutorial keeps the sawmill's slot locked: its button hides and a tap does nothing.
+    town->lockingBuildings.push_back(kSawmill);
+    Town().GetBuildingBySlot(kSawmill)->UpdateRequireSlot(
+        *town, [this](int s) { return Town().GetBuildingBySlot(s); });
+    Build(kMarket);
+    Build(kElixirMine);
+    Build(kBarracks);
+    town->UnlockBuilding(kTavern, true);
+    const bool tavernBuilding = town->GetBuildingBySlot(kTavern)->IsInBuilding();
+    Build(kFarm);
+    // Units stand in front of slots and take the tap first; this is about the slots.
+    for (const auto& unit : std::vector(town->units)) town->RemoveUnit(unit);
+    Step();
+
+    struct Case {
+        int slot;
+        const char* popup;  // nullptr: no popup
+        bool bySlotIndex;
+    };
+    const Case cases[] = {
+        {kEastFarm, "PopupBuildBuilding", true},  // empty, its required farm is unlocked
+        {kSawmill, nullptr, false},
+        {kElixirMine, "PopupMineInfo", false},
+        {kBarracks, "PopupHireUnits", false},
+        {kFarm, "PopupUpgradeBuilding", false},
+        {kTavern, tavernBuilding ? "PopupBuildBuilding" : "PopupUpgradeBuilding", tavernBuilding},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        const BuildingSlotView* slot = Town().GetBuildingBySlot(c.slot);
+        ASSERT_TRUE(slot);
+        TapAt(slot->Position());
+        if (!c.popup) {
+            EXPECT_TRUE(opened.empty()) << c.slot;
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1u) << c.slot;
+        EXPECT_EQ(opened[0].name, c.popup) << c.slot;
+        ASSERT_EQ(opened[0].args.size(), 1u) << c.slot;
+        if (c.bySlotIndex)
+            EXPECT_EQ(std::any_cast<int>(opened[0].args[0]), c.slot);
+        else
+            EXPECT_EQ(std::any_cast<std::shared_ptr<BuildingData>>(opened[0].args[0]), slot->Data());
+        // The camera moves to the slot.
+        const auto request = slot->OnBuildingSlotClick();
+        ASSERT_TRUE(request && request->focus);
+        EXPECT_TRUE(Near(*request->focus, slot->Position()));
+    }
+
+    // A building with neither hires nor items shows its information.
+    const BuildingSlotView* spawner = Town().GetBuildingBySlot(5);
+    ASSERT_TRUE(spawner && spawner->Data());
+    EXPECT_EQ(spawner->OnBuildingSlotClick()->name, "PopupBuildingInfo");
+
+    // A pinch that starts on a slot opens nothing.
+    opened.clear();
+    const Vector2 at = session.Rig().camera.Project(Town().GetBuildingBySlot(kFarm)->Position());
+    input.Press(at);
+    input.Press({at.x + 80, at.y + 80}, 1);
+    Step();
+    input.Release({at.x + 80, at.y + 80}, 1);
+    input.Release(at);
+    Step();
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MapViewTest, FightingAreaMarkersAndMergeEffectsComeAndGo) {
+    Load();
+    auto area = std::make_shared<FightingAreaData>(1, Vector3{4, 0, 4}, Vector3{0, 0, 1});
+    town->fightingAreas.push_back(area);
+    town->OnFightingAreaCreated.Raise(area);
+    EXPECT_EQ(Town().FightingAreas().size(), 1u);
+    canvas.ClearCommands();
+    Step();
+    EXPECT_EQ(canvas.CommandsOf(DrawCommand::Kind::Image, "ground/fight_marker").size(), 1u);
+    town->OnFightingAreaRemoved.Raise(area);
+    EXPECT_TRUE(Town().FightingAreas().empty());
+
+    Build(kFarm);
+    town->AddUnit("Warrior", kFarm, 1, {0, 0, 0}, true);
+    EXPECT_EQ(Town().MergeEffects().size(), 1u);
+    for (int i = 0; i < 70; ++i) Step();
+    EXPECT_TRUE(Town().MergeEffects().empty()) << "gone after 2 s";
+}
+
+TEST_F(MapViewTest, EveryHandlerGoesWithItsView) {
+    Load();
+    const auto building = Build(kFarm);
+    const auto unit = town->AddUnit("Warrior", kFarm, 0, {0, 0, 0}, false);
+    Step();
+    ASSERT_TRUE(unit->combat);
+    EXPECT_EQ(unit->combat->healthChanged.Count(), 1u);
+    EXPECT_EQ(building->OnItemUpgraded.Count(), 1u);
+    const auto counts = [&] {
+        return std::vector<std::size_t>{town->OnUnitAdded.Count(),           town->OnBuildingUnlocked.Count(),
+                                        town->OnFightingAreaCreated.Count(), town->OnNewNightPassed.Count(),
+                                        building->OnItemUpgraded.Count(),    unit->OnStressChanged.Count()};
+    };
+    const auto bound = counts();
+    {
+        MapView second(*session.MapScene());
+        second.SetFactoryData(*MapData::current);
+        second.Update(clock.Now(), 0, {});
+        const auto both = counts();
+        for (std::size_t i = 0; i < both.size(); ++i) EXPECT_GT(both[i], bound[i]) << i;
+        second.SetFactoryData(*MapData::current);
+        EXPECT_EQ(counts(), both) << "binding again replaces the handlers, never adds to them";
+    }
+    EXPECT_EQ(counts(), bound) << "a destroyed view leaves nothing attached";
+
+    // The unit's handlers go with its view when the unit leaves.
+    town->RemoveUnit(unit);
+    Step();
+    EXPECT_EQ(unit->combat->healthChanged.Count(), 0u);
+    EXPECT_EQ(unit->OnStressChanged.Count(), 0u);
+}
+
+TEST_F(MapViewTest, AWaiterServesTheUnitWorkingInItsSlotAndIsReleasedAfter) {
+    Load();
+    const auto building = Build(kFarm);
+    BuildingSlotView* farm = Town().GetBuildingBySlot(kFarm);
+    farm->waiters.assign(2, 0);
+    auto unit = std::make_shared<UnitData>(900, "Warrior", 0, 0);
+    unit->workingBd = kFarm;
+    unit->slot = -1;  // walking: no working slot yet
+    town->units.push_back(unit);
+    unit->status = UnitData::Status::MoveToWorkingSlot;
+    Step();
+    EXPECT_EQ(farm->waiters, (std::vector<int>{0, 0}));
+
+    unit->slot = 1;
+    building->workingUnits.push_back(unit->id);
+    unit->status = UnitData::Status::Working;
+    Step();
+    EXPECT_EQ(farm->waiters, (std::vector<int>{0, unit->id}));
+
+    // Out of the building: the waiter it had goes back to its patrol.
+    std::erase(building->workingUnits, unit->id);
+    unit->status = UnitData::Status::MoveOutBuilding;
+    Step();
+    EXPECT_EQ(farm->waiters, (std::vector<int>{0, 0}));
+
+    // A unit whose slot lies beyond the waiters has none; a view that goes releases its waiter.
+    unit->slot = 5;
+    building->workingUnits.push_back(unit->id);
+    unit->status = UnitData::Status::Working;
+    Step();
+    EXPECT_EQ(farm->waiters, (std::vector<int>{0, 0}));
+    unit->slot = 0;
+    unit->status = UnitData::Status::PickingItem;
+    Step();
+    EXPECT_EQ(farm->waiters, (std::vector<int>{unit->id, 0}));
+    unit->removed = true;
+    Step();
+    EXPECT_EQ(farm->waiters, (std::vector<int>{0, 0}));
+}
+
+TEST_F(MapViewTest, SlotViewsBindInTheOrderTheSlotsWereExportedIn) {
+    Load();
+    // A slot object switched off in the scene is left out of both lists, so the slots after it keep
+    // their indices in both.
+    auto& scene = const_cast<Scene&>(*session.MapScene());
+    const MapManager* manager = scene.FindComponent<MapManager>();
+    ASSERT_TRUE(manager);
+    Town().GetBuildingBySlot(kMarket)->Authored().Object().SetActive(false);
+    manager->UpdateMapConfig("pellet");
+    MapView second(scene);
+    const auto& slots = second.Town()->Slots();
+    ASSERT_EQ(slots.size(), ConfigsManager::buildingSlots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(slots[i]->Authored().buildingName, ConfigsManager::buildingSlots[i]->name) << i;
+        EXPECT_TRUE(Near(slots[i]->Position(), ConfigsManager::buildingSlots[i]->position)) << i;
+    }
+    EXPECT_NE(slots[kMarket]->Authored().buildingName, "Market");
+}
+
+}  // namespace
+}  // namespace thornvale
