@@ -34,6 +34,7 @@
 #include "shell/SceneMapHost.h"
 #include "shell/SimDriver.h"
 #include "shell/SimReport.h"
+#include "ui/GameServices.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupBreakCard.h"
 
@@ -445,8 +446,12 @@ int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir)
     ads->SetPresenter(PopupBreakCard::Presenter(game.Manager()));
     ads->FollowNoAds(&GameWindow::NoAdsChosen);
     Ads::Install(ads);
+    GameServices::ads = ads.get();
     struct AdsUninstall {
-        ~AdsUninstall() { Ads::Install(nullptr); }
+        ~AdsUninstall() {
+            GameServices::ads = nullptr;
+            Ads::Install(nullptr);
+        }
     } adsUninstall;
     bool firstMapFrame = true;
     auto reportFirstFrame = [&] {

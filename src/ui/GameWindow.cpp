@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "platform/DebugLog.h"
+#include "ui/GameServices.h"
 #include "ui/GameUiRegistry.h"
 #include "ui/ScreenGame.h"
 #include "ui/widgets/Localization.h"
@@ -43,11 +44,23 @@ GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
 GameWindow::~GameWindow() {
     if (instance == this) instance = nullptr;
     if (PopupNoticeMsg::camera == this) PopupNoticeMsg::camera = nullptr;
+    if (GameServices::shell == &session_.Shell()) {
+        GameServices::shell = nullptr;
+        GameServices::camera = nullptr;
+        GameServices::applySettings = nullptr;
+    }
     for (int id : steps_) loop_.Remove(id);
 }
 
 void GameWindow::AnswerShell() {
     PopupNoticeMsg::camera = this;
+    // The reward, navigation and settings popups reach the game through these.
+    GameServices::shell = &session_.Shell();
+    GameServices::camera = this;
+    GameServices::applySettings = [this](const SettingsData&) {
+        session_.UpdateMusicVolume();
+        session_.UpdateSoundVolume();
+    };
     session_.pointerOverUi = [this](Vector2 screen) { return root_.IsPointerOverUI(screen); };
     session_.openPopup = [this](const std::string& className, std::vector<std::any> args) {
         OpenPopup(className, std::move(args));
