@@ -7,7 +7,7 @@
 namespace thornvale {
 namespace {
 
-const DateTime kStart = DateTime::FromParts(2026, 5, 1, 9);
+const DateTime kListStart = DateTime::FromParts(2026, 5, 1, 9);
 
 std::shared_ptr<BaseData> Due(DateTime when, std::function<void()> action = {}) {
     auto record = std::make_shared<BaseData>();
@@ -18,14 +18,14 @@ std::shared_ptr<BaseData> Due(DateTime when, std::function<void()> action = {}) 
 
 TEST(RecordList, RunsTheSameActionsInTheSameOrderAsTheFullSortPass) {
     for (const std::uint64_t seed : {1u, 2u, 3u}) {
-        ManualClock clock(kStart);
+        ManualClock clock(kListStart);
         ScopedClock scoped(clock);
         RecordList list;
         ReferencePass reference;
         const TimeSpan frame(
             1 << 17);  // about 13 ms; a multiple of 2^16 ticks keeps the workload free of ties
-        TickWorkload fast(600, 30, kStart, frame, true, seed, [&](const auto& r) { list.Add(r); });
-        TickWorkload slow(600, 30, kStart, frame, true, seed, [&](const auto& r) { reference.Add(r); });
+        TickWorkload fast(600, 30, kListStart, frame, true, seed, [&](const auto& r) { list.Add(r); });
+        TickWorkload slow(600, 30, kListStart, frame, true, seed, [&](const auto& r) { reference.Add(r); });
         for (int f = 0; f < 300; ++f) {
             clock.Advance(frame);
             list.RunDue(clock.Now(), [] {});
@@ -40,18 +40,19 @@ TEST(RecordList, RunsTheSameActionsInTheSameOrderAsTheFullSortPass) {
 TEST(RecordList, PassLimitsAndRemovedRecords) {
     RecordList list;
     int runs = 0;
-    for (int i = 0; i < 1500; ++i) list.Add(Due(kStart, [&] { ++runs; }));  // stay due: they never reschedule
-    list.RunDue(kStart, [] {});
+    for (int i = 0; i < 1500; ++i)
+        list.Add(Due(kListStart, [&] { ++runs; }));  // stay due: they never reschedule
+    list.RunDue(kListStart, [] {});
     EXPECT_EQ(runs, 1000);
 
     RecordList small;
     std::vector<int> order;
-    auto removed = Due(kStart - TimeSpan(1));
+    auto removed = Due(kListStart - TimeSpan(1));
     removed->removed = true;
     small.Add(removed);
-    for (int i = 0; i < 3; ++i) small.Add(Due(kStart + TimeSpan(i), [&order, i] { order.push_back(i); }));
-    small.Add(Due(kStart + TimeSpan(10), [&order] { order.push_back(99); }));
-    small.RunDue(kStart + TimeSpan(2), [] {});
+    for (int i = 0; i < 3; ++i) small.Add(Due(kListStart + TimeSpan(i), [&order, i] { order.push_back(i); }));
+    small.Add(Due(kListStart + TimeSpan(10), [&order] { order.push_back(99); }));
+    small.RunDue(kListStart + TimeSpan(2), [] {});
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));  // due exactly now runs; later waits
     EXPECT_EQ(small.Count(), 4u);                   // the removed record was dropped
     EXPECT_FALSE(small.Contains(*removed));
@@ -59,13 +60,13 @@ TEST(RecordList, PassLimitsAndRemovedRecords) {
 
 TEST(RecordList, AddIsIdempotentAndClearReleasesRecords) {
     RecordList list;
-    auto record = Due(kStart);
+    auto record = Due(kListStart);
     EXPECT_TRUE(list.Add(record));
     EXPECT_FALSE(list.Add(record));
     EXPECT_EQ(list.Count(), 1u);
     list.Clear();
     EXPECT_FALSE(list.Contains(*record));
-    record->nextUpdateDate = kStart.AddHours(1);  // a record outside any list can still change
+    record->nextUpdateDate = kListStart.AddHours(1);  // a record outside any list can still change
     EXPECT_TRUE(list.Add(record));
 }
 
@@ -73,25 +74,25 @@ TEST(RecordList, RecordThatReschedulesPastOthersRunsAfterThemAndOneMovedBelowWai
     RecordList list;
     std::vector<char> order;
     std::shared_ptr<BaseData> a, b, c;
-    a = Due(kStart, [&] {
+    a = Due(kListStart, [&] {
         order.push_back('a');
-        a->nextUpdateDate = kStart + TimeSpan(5);
+        a->nextUpdateDate = kListStart + TimeSpan(5);
     });
-    b = Due(kStart + TimeSpan(1), [&] {
+    b = Due(kListStart + TimeSpan(1), [&] {
         order.push_back('b');
-        b->nextUpdateDate = kStart.AddHours(1);
+        b->nextUpdateDate = kListStart.AddHours(1);
     });
-    c = Due(kStart + TimeSpan(2), [&] {
+    c = Due(kListStart + TimeSpan(2), [&] {
         order.push_back('c');
-        c->nextUpdateDate = kStart.AddHours(2);
+        c->nextUpdateDate = kListStart.AddHours(2);
     });
     list.Add(a);
     list.Add(b);
     list.Add(c);
     // a moves behind b and c; then b, at position 0 after a's move, has slipped below the pass position.
-    list.RunDue(kStart + TimeSpan(10), [] {});
+    list.RunDue(kListStart + TimeSpan(10), [] {});
     EXPECT_EQ(order, (std::vector<char>{'a', 'c'}));
-    list.RunDue(kStart + TimeSpan(10), [] {});
+    list.RunDue(kListStart + TimeSpan(10), [] {});
     EXPECT_EQ(order, (std::vector<char>{'a', 'c', 'b'}));
 }
 

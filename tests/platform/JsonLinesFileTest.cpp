@@ -13,21 +13,21 @@ namespace {
 using testing::HasSubstr;
 
 // Ten-byte events: with the line break, eleven bytes each.
-std::string Event(int n) {
+std::string EventLine(int n) {
     return "{\"n\":" + std::to_string(1000 + n) + "}";
 }
 
 std::string Lines(std::initializer_list<int> events) {
     std::string text;
-    for (int n : events) text += Event(n) + "\n";
+    for (int n : events) text += EventLine(n) + "\n";
     return text;
 }
 
 TEST(JsonLinesFile, AppendsOneLinePerEventAndKeepsAnEarlierRunsLog) {
     TempFolder folder;
-    JsonLinesFile(folder.Path()).Append(Event(1));
+    JsonLinesFile(folder.Path()).Append(EventLine(1));
     JsonLinesFile log(folder.Path());
-    log.Append(Event(2));
+    log.Append(EventLine(2));
     EXPECT_EQ(log.CurrentFile(), folder / "events.jsonl");
     EXPECT_EQ(ReadWholeFile(log.CurrentFile()), Lines({1, 2}));
     EXPECT_FALSE(std::filesystem::exists(log.RotatedFile()));
@@ -36,18 +36,18 @@ TEST(JsonLinesFile, AppendsOneLinePerEventAndKeepsAnEarlierRunsLog) {
 TEST(JsonLinesFile, RotatesBeforePassingTheLimitAndKeepsOneOlderFile) {
     TempFolder folder;
     JsonLinesFile log(folder.Path(), 30);
-    for (int n = 1; n <= 3; ++n) log.Append(Event(n));
+    for (int n = 1; n <= 3; ++n) log.Append(EventLine(n));
     EXPECT_EQ(ReadWholeFile(folder / "events.1.jsonl"), Lines({1, 2}));
     EXPECT_EQ(ReadWholeFile(folder / "events.jsonl"), Lines({3}));
 
-    for (int n = 4; n <= 6; ++n) log.Append(Event(n));
+    for (int n = 4; n <= 6; ++n) log.Append(EventLine(n));
     EXPECT_EQ(ReadWholeFile(folder / "events.1.jsonl"), Lines({3, 4}));
     EXPECT_EQ(ReadWholeFile(folder / "events.jsonl"), Lines({5, 6}));
 
     // A line longer than the limit gets a file of its own rather than being lost.
     const std::string big = "{\"text\":\"" + std::string(40, 'x') + "\"}";
     log.Append(big);
-    log.Append(Event(8));
+    log.Append(EventLine(8));
     EXPECT_EQ(ReadWholeFile(folder / "events.1.jsonl"), big + "\n");
     EXPECT_EQ(ReadWholeFile(folder / "events.jsonl"), Lines({8}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
@@ -64,7 +64,7 @@ TEST(JsonLinesFile, RefusesLineBreaksAndDropsWhatItCannotWrite) {
         if (level == LogLevel::Error) errors.emplace_back(message);
     });
     JsonLinesFile lost(folder / "missing");
-    EXPECT_NO_THROW(lost.Append(Event(1)));
+    EXPECT_NO_THROW(lost.Append(EventLine(1)));
     DebugLog::SetSink(previous);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("events.jsonl"));
