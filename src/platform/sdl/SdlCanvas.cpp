@@ -9,6 +9,9 @@
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/DebugLog.h"
 #include "platform/Json.h"
@@ -65,6 +68,26 @@ SDL_FPoint P(Vector2 v) {
     return {v.x, v.y};
 }
 
+// Drops the entries of a cache not used for a few seconds of frames; labels that blink or scroll, and
+// popups that close and open again, find theirs still there.
+template <typename Cache, typename Free>
+void DropUnused(Cache& cache, long frame, Free free) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastUsed > 300) {
+            free(it->second);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// x * y / 255 rounded down, as the renderer blends: exact for products up to 65535.
+inline unsigned MulDiv255(unsigned x, unsigned y) {
+    const unsigned t = x * y;
+    return (t + 1 + (t >> 8)) >> 8;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::filesystem::path artRoot,
@@ -77,30 +100,37 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::filesystem::path artRoot,
 
 SdlCanvas::~SdlCanvas() {
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
-    for (auto& [path, picture] : pictures_)
-        if (picture.texture) SDL_DestroyTexture(picture.texture);
+    ClearPictures();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+void SdlCanvas::ClearPictures() {
+    for (auto& [key, entry] : slices_) SDL_DestroyTexture(entry.texture);
+    slices_.clear();
+    for (auto& [key, entry] : scaled_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    scaled_.clear();
+    for (auto& [path, picture] : pictures_) {
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
+        if (picture.pixels) SDL_FreeSurface(picture.pixels);
+    }
+    pictures_.clear();
 }
 
 void SdlCanvas::SetImageScale(float scale) {
     if (scale <= 0 || scale == imageScale_) return;
     imageScale_ = scale;
-    for (auto& [path, picture] : pictures_)
-        if (picture.texture) SDL_DestroyTexture(picture.texture);
-    pictures_.clear();
+    ClearPictures();
 }
 
 void SdlCanvas::EndFrame() {
     ++frame_;
-    // Keep a text for a few seconds of frames after its last use: labels that blink or scroll reuse it.
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > 300) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropUnused(texts_, frame_, [](TextEntry& e) { SDL_DestroyTexture(e.texture); });
+    DropUnused(slices_, frame_, [](SliceEntry& e) { SDL_DestroyTexture(e.texture); });
+    DropUnused(scaled_, frame_, [](ScaledEntry& e) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    });
+    DropUnused(layouts_, frame_, [](LayoutEntry&) {});
 }
 
 int SdlCanvas::Width() const {
@@ -124,12 +154,7 @@ void SdlCanvas::Clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
-SdlCanvas::Picture& SdlCanvas::Find(std::string_view key) {
-    // Looked up without a copy of the name: drawing a known picture allocates nothing.
-    const auto found = pictures_.find(key);
-    if (found != pictures_.end()) return found->second;
-    const std::string path(key);
-    Picture& picture = pictures_[path];
+SDL_Surface* SdlCanvas::LoadPixels(const std::string& path, Picture& picture) {
     const auto svgFile = artRoot_ / (path + ".svg");
     const auto pngFile = artRoot_ / (path + ".png");
     std::error_code error;
@@ -149,6 +174,18 @@ SdlCanvas::Picture& SdlCanvas::Find(std::string_view key) {
         surface = IMG_Load(pngFile.c_str());
         if (surface) picture.size = {float(surface->w), float(surface->h)};
     }
+    return surface;
+}
+
+SdlCanvas::Picture& SdlCanvas::Find(std::string_view key) {
+    // Looked up without a copy of the name: drawing a known picture allocates nothing.
+    const auto found = pictures_.find(key);
+    if (found != pictures_.end()) return found->second;
+    const std::string path(key);
+    Picture& picture = pictures_[path];
+    picture.path = path;
+    SDL_Surface* surface = LoadPixels(path, picture);
+    std::error_code error;
     if (!surface) {
         DebugLog::LogWarning("picture missing: " + path);
         return picture;
@@ -205,12 +242,52 @@ void SdlCanvas::Blit(Picture& picture, RectF source, RectF dest, Color tint, boo
     const SDL_Rect src{int(std::lround(source.x * s)), int(std::lround(source.y * s)),
                        int(std::lround(source.w * s)), int(std::lround(source.h * s))};
     const SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
+    // The renderer cuts the size to whole pixels; at another size than the part's own it stretches.
+    const int width = int(dest.w), height = int(dest.h);
+    if (!mirrored && (width != src.w || height != src.h) && width > 0 && height > 0) {
+        if (SDL_Texture* scaled = Scaled(picture, src, width, height)) {
+            SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(scaled, c.a);
+            SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
+            return;
+        }
+    }
     SDL_SetTextureColorMod(picture.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(picture.texture, c.a);
     if (mirrored)
         SDL_RenderCopyExF(renderer_, picture.texture, &src, &dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
     else
         SDL_RenderCopyF(renderer_, picture.texture, &src, &dst);
+}
+
+SDL_Surface* SdlCanvas::Pixels(Picture& picture) {
+    if (picture.pixels) return picture.pixels;
+    Picture scratch;
+    SDL_Surface* read = LoadPixels(picture.path, scratch);
+    if (!read) return nullptr;
+    picture.pixels = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(read);
+    // Copied as they are, transparency included, when stretched into a picture of their own.
+    if (picture.pixels) SDL_SetSurfaceBlendMode(picture.pixels, SDL_BLENDMODE_NONE);
+    return picture.pixels;
+}
+
+SDL_Texture* SdlCanvas::Scaled(Picture& picture, const SDL_Rect& src, int width, int height) {
+    ScaledEntry& entry = scaled_[{&picture, src.x, src.y, src.w, src.h, width, height}];
+    if (entry.firstSeen < 0) entry.firstSeen = frame_;
+    entry.lastUsed = frame_;
+    // A size seen in one frame only (a zoom, a tween) is not worth a picture of its own.
+    if (entry.texture || entry.firstSeen == frame_) return entry.texture;
+    SDL_Surface* pixels = Pixels(picture);
+    if (!pixels) return nullptr;
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!stretched) return nullptr;
+    SDL_Rect from = src, to{0, 0, width, height};
+    SDL_BlitScaled(pixels, &from, stretched, &to);
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, stretched);
+    SDL_FreeSurface(stretched);
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return entry.texture;
 }
 
 void SdlCanvas::DrawImage(const std::string& path, RectF dest, Color tint) {
@@ -241,6 +318,16 @@ void SdlCanvas::DrawNineSlice(const std::string& path, Insets b, RectF dest, Col
     RectF f;
     Picture* picture = Resolve(path, f);
     if (!picture) return Placeholder(dest);
+    if (SDL_Texture* whole = Slices(path, *picture, f, b, dest)) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(whole, nullptr, nullptr, &w, &h);
+        const Color c = Apply(tint);
+        SDL_SetTextureColorMod(whole, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(whole, c.a);
+        const SDL_FRect dst{dest.x, dest.y, float(w), float(h)};
+        SDL_RenderCopyF(renderer_, whole, nullptr, &dst);
+        return;
+    }
     // Borders never overlap: a box smaller than its borders squeezes them evenly.
     const float kx = std::min(1.0f, dest.w / std::max(1.0f, b.left + b.right));
     const float ky = std::min(1.0f, dest.h / std::max(1.0f, b.top + b.bottom));
@@ -254,6 +341,51 @@ void SdlCanvas::DrawNineSlice(const std::string& path, Insets b, RectF dest, Col
             const RectF dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) Blit(*picture, src, dst, tint);
         }
+}
+
+SDL_Texture* SdlCanvas::Slices(const std::string& path, Picture& picture, RectF f, Insets b, RectF dest) {
+    // A box between whole pixels (a popup sliding in) is drawn part by part as it moves.
+    if (dest.x != std::floor(dest.x) || dest.y != std::floor(dest.y)) return nullptr;
+    const float kx = std::min(1.0f, dest.w / std::max(1.0f, b.left + b.right));
+    const float ky = std::min(1.0f, dest.h / std::max(1.0f, b.top + b.bottom));
+    const float sx[4] = {f.x, f.x + b.left, f.Right() - b.right, f.Right()};
+    const float sy[4] = {f.y, f.y + b.top, f.Bottom() - b.bottom, f.Bottom()};
+    const float dx[4] = {0, b.left * kx, dest.w - b.right * kx, dest.w};
+    const float dy[4] = {0, b.top * ky, dest.h - b.bottom * ky, dest.h};
+    // Each part where the renderer puts it: its place and size cut to whole pixels.
+    struct Part {
+        SDL_Rect src, dst;
+    };
+    std::vector<Part> parts;
+    int width = 0, height = 0;
+    const float s = picture.rasterScale;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const float srcW = sx[col + 1] - sx[col], srcH = sy[row + 1] - sy[row];
+            const float dstW = dx[col + 1] - dx[col], dstH = dy[row + 1] - dy[row];
+            if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) continue;
+            const Part part{{int(std::lround(sx[col] * s)), int(std::lround(sy[row] * s)),
+                             int(std::lround(srcW * s)), int(std::lround(srcH * s))},
+                            {int(dx[col]), int(dy[row]), int(dstW), int(dstH)}};
+            if (part.dst.w <= 0 || part.dst.h <= 0) continue;
+            parts.push_back(part);
+            width = std::max(width, part.dst.x + part.dst.w);
+            height = std::max(height, part.dst.y + part.dst.h);
+        }
+    if (width <= 0 || height <= 0) return nullptr;
+
+    SliceEntry& entry = slices_[{path, b.left, b.top, b.right, b.bottom, int(dest.w * 64), int(dest.h * 64)}];
+    entry.lastUsed = frame_;
+    if (entry.texture) return entry.texture;
+    SDL_Surface* pixels = Pixels(picture);
+    if (!pixels) return nullptr;
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!whole) return nullptr;
+    for (Part& part : parts) SDL_BlitScaled(pixels, &part.src, whole, &part.dst);
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, whole);
+    SDL_FreeSurface(whole);
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return entry.texture;
 }
 
 void SdlCanvas::Triangles(const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture) {
@@ -312,24 +444,38 @@ Vector2 SdlCanvas::MeasureText(std::string_view text, const TextStyle& style, fl
     return MeasureLines(text, style.size, style.wrap ? maxWidth : 0, metric);
 }
 
-void SdlCanvas::DrawText(std::string_view text, RectF box, const TextStyle& style) {
+const SdlCanvas::LayoutEntry& SdlCanvas::Layout(std::string_view text, RectF box, const TextStyle& style) {
+    const int switches =
+        int(style.hAlign) | int(style.vAlign) << 2 | int(style.shrink) << 4 | int(style.wrap) << 5;
+    LayoutEntry& entry = layouts_[{style.font, std::string(text), box.w, box.h, style.size, switches}];
+    entry.lastUsed = frame_;
+    if (entry.size > 0) return entry;
     auto metric = [&](std::string_view line, float size) {
         TTF_Font* font = Font(style.font, std::max(1, int(std::lround(size))));
         int w = 0, h = 0;
         if (font) TTF_SizeUTF8(font, std::string(line).c_str(), &w, &h);
         return Vector2{float(w), font ? float(TTF_FontLineSkip(font)) : size};
     };
-    const int size = std::max(1, int(std::lround(FittedFontSize(text, box, style, metric))));
+    entry.size = std::max(1, int(std::lround(FittedFontSize(text, box, style, metric))));
+    entry.lines = PlaceLines(text, {0, 0, box.w, box.h}, style, metric);
+    return entry;
+}
+
+void SdlCanvas::DrawText(std::string_view text, RectF box, const TextStyle& style) {
+    const LayoutEntry& layout = Layout(text, box, style);
+    const int size = layout.size;
     TTF_Font* font = Font(style.font, size);
     if (!font) return;
     const Color c = Apply(style.color);
-    for (const auto& line : PlaceLines(text, box, style, metric)) {
+    const std::uint32_t rgb = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+    for (const auto& line : layout.lines) {
         if (line.text.empty()) continue;
-        TextEntry& entry = texts_[{style.font, line.text, size, 0}];
+        TextEntry& entry = texts_[{style.font, line.text, size, rgb}];
         if (!entry.texture) {
-            // Rendered white once; the colour and alpha are applied when it is drawn.
+            // Rendered in its colour: then only a fade changes how it is copied, and an unfaded text
+            // takes the renderer's quick path.
             SDL_Surface* surface =
-                TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255});
+                TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
             if (!surface) continue;
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.width = surface->w;
@@ -340,21 +486,68 @@ void SdlCanvas::DrawText(std::string_view text, RectF box, const TextStyle& styl
             ++textRenders_;
         }
         entry.lastUsed = frame_;
-        SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(entry.texture, c.a);
-        const SDL_FRect dst{std::round(line.topLeft.x), std::round(line.topLeft.y), float(entry.width),
-                            float(entry.height)};
+        const SDL_FRect dst{std::round(box.x + line.topLeft.x), std::round(box.y + line.topLeft.y),
+                            float(entry.width), float(entry.height)};
         SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
     }
 }
 
 void SdlCanvas::FillRect(RectF rect, Color color) {
     const Color c = Apply(color);
+    if (c.a != 255 && BlendOnSurface(rect, c)) return;
     // An opaque fill needs no blending, which the software renderer does pixel by pixel.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRectF(renderer_, &r);
+}
+
+bool SdlCanvas::BlendOnSurface(RectF rect, Color c) {
+    if (!software_ || software_->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_RenderFlush(renderer_);  // whatever the renderer still holds goes under this
+    // The renderer's rectangle: place and size cut to whole pixels, at least one pixel, then clipped.
+    const SDL_Rect whole{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};
+    const SDL_Rect surfaceRect{0, 0, software_->w, software_->h};
+    const SDL_Rect clip = ClipPixels();
+    SDL_Rect bounded, area;
+    if (!SDL_IntersectRect(&clip, &surfaceRect, &bounded) || !SDL_IntersectRect(&whole, &bounded, &area))
+        return true;
+    // dst = src * a + dst * (255 - a), each product divided by 255 and rounded down, as the renderer does.
+    const unsigned a = c.a, inva = 255 - a;
+    const unsigned r = MulDiv255(c.r, a), g = MulDiv255(c.g, a), b = MulDiv255(c.b, a);
+    if (SDL_MUSTLOCK(software_)) SDL_LockSurface(software_);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(software_->pixels) +
+                                                     std::ptrdiff_t(y) * software_->pitch) +
+                    area.x;
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time: bytes B, G, R and the unused one widened to 16 bits.
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+        const __m128i keep = _mm_set1_epi16(short(inva));
+        const __m128i add = _mm_set_epi16(0, short(r), short(g), short(b), 0, short(r), short(g), short(b));
+        const __m128i rgbOnly = _mm_set1_epi32(0x00FFFFFF);
+        auto blend = [&](__m128i v) {
+            const __m128i t = _mm_mullo_epi16(v, keep);
+            const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+            return _mm_add_epi16(q, add);
+        };
+        for (; x + 4 <= area.w; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i out =
+                _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero)), blend(_mm_unpackhi_epi8(v, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(out, rgbOnly));
+        }
+#endif
+        for (; x < area.w; ++x) {
+            const std::uint32_t p = row[x];
+            row[x] = (MulDiv255(inva, (p >> 16) & 0xFF) + r) << 16 |
+                     (MulDiv255(inva, (p >> 8) & 0xFF) + g) << 8 | (MulDiv255(inva, p & 0xFF) + b);
+        }
+    }
+    if (SDL_MUSTLOCK(software_)) SDL_UnlockSurface(software_);
+    return true;
 }
 
 void SdlCanvas::StrokeRect(RectF r, Color color, float t) {
@@ -449,16 +642,21 @@ void SdlCanvas::FillPolygon(const std::vector<Vector2>& points, Color color) {
     Triangles(out);
 }
 
+SDL_Rect SdlCanvas::ClipPixels() const {
+    if (clips_.empty()) return {0, 0, Width(), Height()};
+    const RectF& c = clips_.back();
+    // An empty clip must still clip everything: a zero-size rectangle off the surface does that.
+    if (c.w <= 0 || c.h <= 0) return {-2, -2, 1, 1};
+    const int l = int(std::floor(c.x)), t = int(std::floor(c.y));
+    return {l, t, std::max(0, int(std::ceil(c.Right())) - l), std::max(0, int(std::ceil(c.Bottom())) - t)};
+}
+
 void SdlCanvas::ApplyClip() {
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const RectF& c = clips_.back();
-    const int l = int(std::floor(c.x)), t = int(std::floor(c.y));
-    SDL_Rect r{l, t, std::max(0, int(std::ceil(c.Right())) - l), std::max(0, int(std::ceil(c.Bottom())) - t)};
-    // An empty clip must still clip everything: a zero-size rectangle off the surface does that.
-    if (c.w <= 0 || c.h <= 0) r = {-2, -2, 1, 1};
+    const SDL_Rect r = ClipPixels();
     SDL_RenderSetClipRect(renderer_, &r);
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // The canvas on an SDL renderer. Pictures are read once from the art folder ("<root>/<path>.svg", else
 // ".png") and kept as textures; SVGs are rasterised at their own size times the picture scale. Fonts are
-// opened once per size; a text is rendered to a texture once and reused while it is drawn every frame,
-// so a frame that changes nothing renders no glyph.
+// opened once per size; a text is laid out and rendered to a texture, in its colour, once and reused
+// while it is drawn every frame, so a frame that changes nothing renders no glyph.
+//
+// The software renderer blends and stretches pixel by pixel in plain loops, so what a frame repeats is
+// kept ready: a 9-slice is put together once per size, a picture drawn at one size for more than a
+// frame is stretched once, both then copied unstretched, and with the
+// renderer's surface at hand a translucent rectangle (a popup's backdrop) is blended here, four pixels
+// at a time, to the same values the renderer gives.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -15,6 +21,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/TextLayout.h"
 
 namespace thornvale {
 
@@ -29,6 +36,9 @@ class SdlCanvas final : public Canvas {
 
     // Pictures are rasterised at this many pixels per picture pixel (the window's UI scale).
     void SetImageScale(float scale);
+    // The RGB888 surface a software renderer draws on, for blending translucent rectangles here; null
+    // leaves every fill to the renderer.
+    void SetSoftwareSurface(SDL_Surface* surface) { software_ = surface; }
     // Texts not drawn for this many frames are dropped from the cache.
     void EndFrame();
     // How many texts were rendered to textures so far (the text cache's misses).
@@ -61,7 +71,9 @@ class SdlCanvas final : public Canvas {
 
   private:
     struct Picture {
+        std::string path;
         SDL_Texture* texture = nullptr;                    // null: missing
+        SDL_Surface* pixels = nullptr;                     // the same picture, ARGB8888, once stretched
         Vector2 size;                                      // in picture pixels (1x)
         float rasterScale = 1;                             // texture pixels per picture pixel
         std::map<std::string, RectF, std::less<>> frames;  // atlas frames, in picture pixels
@@ -72,9 +84,35 @@ class SdlCanvas final : public Canvas {
         int height = 0;
         long lastUsed = 0;
     };
+    // Font, line, size and the colour it was rendered in (0xRRGGBB).
     using TextKey = std::tuple<std::string, std::string, int, std::uint32_t>;
+    // Font, text, box size, font size and the alignment, shrink and wrap switches.
+    using LayoutKey = std::tuple<std::string, std::string, float, float, float, int>;
+    struct LayoutEntry {
+        int size = 0;                   // the fitted font size
+        std::vector<PlacedLine> lines;  // placed from the box's top left corner
+        long lastUsed = 0;
+    };
+    // Picture, borders and the whole size in pixels.
+    using SliceKey = std::tuple<std::string, float, float, float, float, int, int>;
+    struct SliceEntry {
+        SDL_Texture* texture = nullptr;
+        long lastUsed = 0;
+    };
+    // Picture, the part of it (texture pixels) and the size it is stretched to.
+    using ScaledKey = std::tuple<const Picture*, int, int, int, int, int, int>;
+    struct ScaledEntry {
+        SDL_Texture* texture = nullptr;  // made once the size is asked for in a second frame
+        long firstSeen = -1;
+        long lastUsed = 0;
+    };
 
     Picture& Find(std::string_view path);
+    // The picture's pixels read from its file, setting its size and scale; null when missing.
+    SDL_Surface* LoadPixels(const std::string& path, Picture& picture);
+    void ClearPictures();
+    // The current clip as the renderer applies it, in whole pixels.
+    SDL_Rect ClipPixels() const;
     // The picture and the frame (its whole area when not an atlas frame); null when missing.
     Picture* Resolve(const std::string& path, RectF& frame);
     TTF_Font* Font(const std::string& name, int size);
@@ -83,6 +121,16 @@ class SdlCanvas final : public Canvas {
     void Triangles(const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture = nullptr);
     void Blit(Picture& picture, RectF source, RectF dest, Color tint, bool mirrored = false);
     void ApplyClip();
+    const LayoutEntry& Layout(std::string_view text, RectF box, const TextStyle& style);
+    // The picture's ARGB8888 pixels, read again from its file the first time; null when unreadable.
+    SDL_Surface* Pixels(Picture& picture);
+    // The part `src` stretched to `width` x `height`, once that size was drawn in an earlier frame too;
+    // null until then (the renderer stretches it meanwhile) or when it cannot be made.
+    SDL_Texture* Scaled(Picture& picture, const SDL_Rect& src, int width, int height);
+    // The 9-slice at `dest`'s size, put together once; null when it cannot be.
+    SDL_Texture* Slices(const std::string& path, Picture& picture, RectF frame, Insets borders, RectF dest);
+    // A translucent fill on the software surface; false when the renderer must do it.
+    bool BlendOnSurface(RectF rect, Color color);
 
     SDL_Renderer* renderer_;
     std::filesystem::path artRoot_;
@@ -90,6 +138,10 @@ class SdlCanvas final : public Canvas {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, Picture, std::less<>> pictures_;
     std::map<TextKey, TextEntry> texts_;
+    std::map<LayoutKey, LayoutEntry> layouts_;
+    std::map<SliceKey, SliceEntry> slices_;
+    std::map<ScaledKey, ScaledEntry> scaled_;
+    SDL_Surface* software_ = nullptr;
     std::vector<RectF> clips_;
     std::vector<float> alphas_;
     float alpha_ = 1;

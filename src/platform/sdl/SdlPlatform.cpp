@@ -44,6 +44,7 @@ SdlPlatform::SdlPlatform(const SdlOptions& options) {
     }
     if (!renderer_) Fail("no renderer");
     canvas_ = std::make_unique<SdlCanvas>(renderer_, options.assets / "art", DefaultFonts());
+    canvas_->SetSoftwareSurface(surface_);
     canvas_->SetImageScale(UiScale());
     if (options.audio) {
         auto audio = std::make_unique<SdlAudio>(options.assets);

@@ -1,17 +1,24 @@
-// The software canvas's blending: opaque fills skip the blend, and what is drawn after them still blends.
+// The software canvas's blending: opaque fills skip the blend, and what is drawn after them still blends;
+// translucent rectangles blended by the canvas itself come out as the renderer's own.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/sdl/SdlPlatform.h"
 
 namespace thornvale {
 namespace {
 
-TEST(SdlCanvas, TranslucentShapesBlendAfterOpaqueOnes) {
+SdlOptions Offscreen() {
     SdlOptions options;
     options.offscreen = true;
     options.audio = false;
     options.assets = THORNVALE_ASSETS_DIR;
-    SdlPlatform platform(options);
+    return options;
+}
+
+TEST(SdlCanvas, TranslucentShapesBlendAfterOpaqueOnes) {
+    SdlPlatform platform(Offscreen());
     Canvas& canvas = platform.GetCanvas();
     canvas.Clear(colors::kBlack);
     const Color halfBlack = Color::Hex(0x000000, 128);
@@ -28,6 +35,42 @@ TEST(SdlCanvas, TranslucentShapesBlendAfterOpaqueOnes) {
         for (int shift : {0, 8, 16}) EXPECT_NEAR(int((p >> shift) & 0xFF), 127, 2);
     }
     EXPECT_EQ(pixels[std::size_t(500) * 540 + 270] & 0xFFFFFF, 0xFFFFFFu) << "the opaque fill";
+}
+
+TEST(SdlCanvas, TranslucentRectanglesBlendedOnTheSurfaceMatchTheRenderersToTheByte) {
+    SdlPlatform platform(Offscreen());
+    SdlCanvas& canvas = platform.GetCanvas();
+    // Over a background with every level of each channel, translucent fills of several colours and
+    // alphas, off the edges, at fractions of a pixel, under a fade and inside clips (an empty one too).
+    auto draw = [&] {
+        canvas.Clear(colors::kBlack);
+        for (int y = 0; y < 960; y += 4)
+            canvas.FillRect({0, float(y), 540, 4},
+                            Color{std::uint8_t(y), std::uint8_t(255 - y / 4), 77, 255});
+        for (int x = 0; x < 540; x += 3)
+            canvas.FillRect({float(x), 0, 1, 960}, Color{std::uint8_t(x * 7), 255, std::uint8_t(x), 200});
+        canvas.FillRect({-1230, -1520, 3000, 4000}, Color::Hex(0x000000, 160));
+        canvas.FillRect({10.7f, 20.2f, 101.5f, 33.9f}, Color::Hex(0xF4ECD8, 1));
+        canvas.FillRect({500.5f, 900.5f, 100, 100}, Color::Hex(0x2E2A26, 254));
+        canvas.FillRect({30, 40, 0.5f, 0.2f}, Color::Hex(0xFF8000, 128));  // at least a pixel
+        {
+            ScopedAlpha fade(canvas, 0.37f);
+            canvas.FillRect({0, 300, 540, 200}, Color::Hex(0x40C0FF, 230));
+            ScopedClip clip(canvas, {100.4f, 310.6f, 77.3f, 50.2f});
+            canvas.FillRect({0, 0, 540, 960}, Color::Hex(0xFFFFFF, 99));
+            ScopedClip nothing(canvas, {900, 900, 10, 10});
+            canvas.FillRect({0, 0, 540, 960}, Color::Hex(0xFF0000, 99));
+        }
+        canvas.FillRect({-5, 700, 17, 3}, Color::Hex(0x123456, 77));  // a width that leaves a remainder
+        return platform.ReadPixels();
+    };
+    const std::vector<std::uint32_t> ours = draw();
+    canvas.SetSoftwareSurface(nullptr);
+    const std::vector<std::uint32_t> renderers = draw();
+    ASSERT_EQ(ours.size(), renderers.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) differing += ours[i] != renderers[i];
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace
