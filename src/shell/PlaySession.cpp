@@ -144,6 +144,7 @@ void PlaySession::OnTick(const Frame& frame) {
             pan_ = {b.minX, b.minZ, b.maxX, b.maxZ};
             view_ = std::make_unique<MapView>(*scene);
             view_->SetFactoryData(*MapData::current);
+            if (TownView* town = view_->Town()) town->checkAndShowAds = [this] { shell_.CheckAndShowAds(); };
             view_->Update(GameData::Now(), 0, pan_);
             rig_.maxSize = 1e9f;
             rig_.FramePoints(ScenePoints(*scene), WorldRenderer::kBuildingReach,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/FightingAreaData.h"
+#include "core/MapData.h"
 #include "shell/MapComponents.h"
 #include "town/TownData.h"
 
@@ -22,6 +23,17 @@ BuildingSlotView* TownView::GetBuildingBySlot(int slot) const {
 UnitView* TownView::GetUnitById(int id) const {
     const auto it = units_.find(id);
     return it == units_.end() ? nullptr : it->second.get();
+}
+
+void TownView::OnWorkshopUnlock(DateTime now) {
+    if (!MapData::current) return;
+    MapData::current->UnlockTown(now);
+    if (checkAndShowAds) checkAndShowAds();
+    if (showUpgradePanel) showUpgradePanel(static_cast<int>(MapData::current->towns.size()) - 1);
+}
+
+void TownView::OnWorkshopUnlockNotShowUpgrade(DateTime now) {
+    if (MapData::current) MapData::current->UnlockTown(now);
 }
 
 void TownView::SetData(std::shared_ptr<TownData> town) {

@@ -3,6 +3,7 @@
 // order, that the slots were exported from), one unit view per unit of the town matched by id, a marker
 // per fighting area and the short-lived merge effects. Every handler it attaches to the town goes with
 // the view, so a map switch never calls into a destroyed view.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -46,6 +47,15 @@ class TownView {
     UnitView* GetUnitById(int id) const;
     const std::map<int, FightMarker>& FightingAreas() const { return fightingAreas_; }
     const std::vector<MergeEffect>& MergeEffects() const { return merges_; }
+
+    // The town controls of the scene. Unlocking a town appends one to the current map; the first handler
+    // then lets the shell show an interstitial (its cooldown decides) and opens the new town's upgrade
+    // panel.
+    void OnWorkshopUnlock(DateTime now);
+    void OnWorkshopUnlockNotShowUpgrade(DateTime now);
+    // Set by the session: the shell's interstitial check, and the upgrade panel for a slot index.
+    std::function<void()> checkAndShowAds;
+    std::function<void(int index)> showUpgradePanel;
 
   private:
     void InitUnits();

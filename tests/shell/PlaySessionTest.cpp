@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "core/ConfigsManager.h"
+#include "core/MapData.h"
+#include "platform/AdService.h"
 #include "platform/RecordingCanvas.h"
 #include "shell/PlaySession.h"
 #include "support/GameFixture.h"
@@ -112,6 +115,50 @@ TEST_F(PlaySessionTest, DragMovesTheCameraTapPlaysTheClickAndCloseSaves) {
     Step();
     EXPECT_FALSE(loop.Running());
     EXPECT_TRUE(store->GetString("factory_data_pellet")) << "the close button goes through the quit hook";
+}
+
+// Counts the interstitials asked for.
+class InterstitialCount final : public AdService {
+  public:
+    void ShowInterstitial() override { ++interstitials; }
+    bool IsRewardedVideoReady() const override { return false; }
+    void ShowRewardedVideo(std::function<void()>) override {}
+    int interstitials = 0;
+};
+
+// The town view's unlock control asks the shell for an interstitial, which waits out the cooldown from
+// start-up and from the previous one; the control that skips the upgrade panel asks for none.
+TEST_F(PlaySessionTest, UnlockingATownAsksForAnInterstitialOnlyOnceTheCooldownHasPassed) {
+    auto ads = std::make_shared<InterstitialCount>();
+    Ads::Install(ads);
+    PlaySession session(loop, audio, false);
+    const DateTime start = clock.Now();
+    LoadMap(session);
+    ASSERT_EQ(ConfigsManager::commonConfig->ads.cooldownMin, 5);
+    ASSERT_EQ(ConfigsManager::commonConfig->ads.workshopCount, 2);
+    ASSERT_TRUE(session.View() && session.View()->Town());
+    TownView& town = *session.View()->Town();
+    std::vector<int> panels;
+    town.showUpgradePanel = [&](int index) { panels.push_back(index); };
+
+    struct Unlock {
+        double minutes;  // after start
+        bool showPanel;  // the control with the upgrade panel
+        int shown;       // interstitials asked for by then
+    };
+    // The first map allows them from its second town on; each unlock adds one.
+    for (const Unlock& u : {Unlock{3, true, 0}, Unlock{6, true, 1}, Unlock{7, false, 1},
+                            Unlock{10.9, true, 1}, Unlock{11.1, true, 2}}) {
+        clock.Set(start.AddMinutes(u.minutes));
+        if (u.showPanel)
+            town.OnWorkshopUnlock(clock.Now());
+        else
+            town.OnWorkshopUnlockNotShowUpgrade(clock.Now());
+        EXPECT_EQ(ads->interstitials, u.shown) << u.minutes << " min";
+    }
+    EXPECT_EQ(MapData::current->towns.size(), 6u);
+    EXPECT_EQ(panels, (std::vector<int>{1, 2, 4, 5})) << "the new town's panel";
+    Ads::Install(nullptr);
 }
 
 }  // namespace
