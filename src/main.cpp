@@ -27,6 +27,7 @@
 #include "platform/desktop/DataFolderLock.h"
 #include "platform/desktop/FileResources.h"
 #include "platform/desktop/JsonLinesFile.h"
+#include "platform/desktop/LoggingSocial.h"
 #include "platform/desktop/SqliteStore.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "shell/SaveTool.h"
@@ -37,6 +38,8 @@
 #include "ui/GameServices.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupBreakCard.h"
+#include "ui/PopupInfo.h"
+#include "ui/widgets/Localization.h"
 
 namespace {
 
@@ -453,6 +456,17 @@ int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir)
             Ads::Install(nullptr);
         }
     } adsUninstall;
+    // The share button's picture goes to the data folder, and the player is told where it is.
+    LoggingSocial social;
+    social.tellPlayer = [&game](const std::string& message) {
+        game.OpenPopup(PopupInfo::kClassName, {Localization::Get("popup_share_title"), message});
+    };
+    game.EnableSharing(platform, social, folder.string());
+    AnalyticsManager::ReportAppActivation(social);
+    loop.onForeground = [resume = loop.onForeground, &social] {
+        if (resume) resume();
+        AnalyticsManager::ReportAppActivation(social);
+    };
     bool firstMapFrame = true;
     auto reportFirstFrame = [&] {
         if (!firstMapFrame || game.Loading()) return;

@@ -49,7 +49,17 @@ GameWindow::~GameWindow() {
         GameServices::camera = nullptr;
         GameServices::applySettings = nullptr;
     }
+    if (share_ && GameServices::share == share_.get()) GameServices::share = nullptr;
     for (int id : steps_) loop_.Remove(id);
+}
+
+void GameWindow::EnableSharing(ScreenCapture& capture, SocialService& social, std::string dataFolder) {
+    if (share_) return;
+    share_ = std::make_unique<ShareManager>(capture, social, std::move(dataFolder));
+    GameServices::share = share_.get();
+    steps_.push_back(loop_.Add(FrameStage::Views, [this](const Frame& f) { share_->Update(f.dt); }));
+    // Added after the UI's own draw step, so the picture holds the whole frame.
+    steps_.push_back(loop_.Add(FrameStage::Draw, [this](const Frame&) { share_->EndOfFrame(); }));
 }
 
 void GameWindow::AnswerShell() {

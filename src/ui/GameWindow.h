@@ -4,12 +4,16 @@
 // a popup never reaches the camera), the UI steps after the simulation, and it draws over the world.
 // The shell's popups open here: the loading popup with its progress, the others by class name when
 // they are registered, else a notice in the log.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "meta/ShareManager.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
+#include "platform/ScreenCapture.h"
+#include "platform/SocialService.h"
 #include "shell/PlaySession.h"
 #include "ui/GUIManager.h"
 #include "ui/PopupLoading.h"
@@ -40,6 +44,11 @@ class GameWindow : private CameraFocus {
     // The player's "no ads" choice, which the desktop's break cards follow.
     static bool NoAdsChosen();
 
+    // The share button's picture: taken of the whole window once the UI is drawn, written in `dataFolder`
+    // and then handed to `social`'s share sheet. Without this a share does nothing.
+    void EnableSharing(ScreenCapture& capture, SocialService& social, std::string dataFolder);
+    ShareManager* Share() const { return share_.get(); }
+
     // Opens the registered popup `className`; without one, logs a notice (once per class) and answers null.
     PopupBase* OpenPopup(const std::string& className, PopupArgs args = {});
 
@@ -61,6 +70,7 @@ class GameWindow : private CameraFocus {
     std::set<std::string> noticed_;
     std::vector<int> steps_;
     Subscription popupClosed_;
+    std::unique_ptr<ShareManager> share_;
 };
 
 }  // namespace thornvale

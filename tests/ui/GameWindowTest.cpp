@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "../platform/TempFolder.h"
+#include "core/ConfigsManager.h"
 #include "meta/EventData.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/desktop/BreakCardAds.h"
 #include "support/GameFixture.h"
+#include "ui/GameServices.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupBreakCard.h"
 #include "ui/PopupInfo.h"
+#include "ui/PopupSettings.h"
 #include "ui/ScreenGame.h"
 
 namespace thornvale {
@@ -197,6 +202,58 @@ TEST_F(GameWindowTest, TheGameScreenShowsOverTheMapAndSeesTheChangesOfItsFrame) 
     EXPECT_EQ(ScreenGame::Instance->coinText->Text(), "4.32K");
     EXPECT_FALSE(GameData::modified) << "the marks are cleared by the end of the frame";
     EXPECT_FALSE(canvas.CommandsOf(DrawCommand::Kind::Text, "4.32K").empty());
+}
+
+// Writes a picture noting whether this frame (since its clear) had drawn the settings popup by then.
+class CanvasCapture final : public ScreenCapture {
+  public:
+    explicit CanvasCapture(RecordingCanvas& canvas) : canvas_(canvas) {}
+    bool SavePng(const std::string& file) override {
+        const auto& drawn = canvas_.Commands();
+        const auto clear = std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawCommand& c) {
+            return c.kind == DrawCommand::Kind::Clear;
+        });
+        const bool shareButton = std::any_of(drawn.rbegin(), clear, [](const DrawCommand& c) {
+            return c.kind == DrawCommand::Kind::Text && c.name == "Share";
+        });
+        WriteWholeFile(file, shareButton ? "frame with the settings popup" : "frame without it");
+        ++captures;
+        return true;
+    }
+    int captures = 0;
+
+  private:
+    RecordingCanvas& canvas_;
+};
+
+TEST_F(GameWindowTest, TheSettingsShareButtonSharesAPictureOfTheWholeFrameWithTheShareText) {
+    TempFolder folder;
+    CanvasCapture capture(canvas);
+    RecordingSocial social;
+    GameWindow window(loop, audio, false);
+    window.EnableSharing(capture, social, folder.Path().string());
+    ASSERT_EQ(GameServices::share, window.Share());
+    LoadMap(window);
+
+    // Through the HUD's settings button and the popup's share button, as the player taps them.
+    auto tap = [&](Node* node) {
+        ASSERT_TRUE(node) << "no such button";
+        input.Press(node->WorldPosition());
+        Step();
+        input.Release(node->WorldPosition());
+        Step();
+    };
+    tap(ScreenGame::Instance->Find("Top/SettingsBtn"));
+    Frames(15);  // the popup slides in
+    auto* settings = window.Manager().Find<PopupSettings>("Popups/PopupSettings");
+    ASSERT_TRUE(settings && settings->ActiveInHierarchy());
+    tap(settings->Find("Background/BtnShare"));
+    Frames(3);  // the picture is looked for every 0.05 s
+    const std::string path = (folder / "screenshot.png").string();
+    EXPECT_EQ(capture.captures, 1);
+    EXPECT_EQ(ReadWholeFile(path), "frame with the settings popup");
+    EXPECT_EQ(social.calls, std::vector<std::string>{"share " + path + " image/* " +
+                                                     ConfigsManager::commonConfig->shareText});
 }
 
 }  // namespace
