@@ -7,10 +7,10 @@
 namespace thornvale {
 namespace {
 
-using Table = std::map<std::string, std::string, std::less<>>;
+using TextTable = std::map<std::string, std::string, std::less<>>;
 
 struct State {
-    std::map<std::string, Table, std::less<>> tables;
+    std::map<std::string, TextTable, std::less<>> tables;
     std::string language = Localization::kFallbackLanguage;
     std::set<std::string, std::less<>> missing;
     Event<> languageChanged;
@@ -37,7 +37,7 @@ bool Localization::LoadLanguage(const std::string& language, std::string_view js
         DebugLog::LogError("localisation " + language + ": not a JSON object of texts");
         return false;
     }
-    Table table;
+    TextTable table;
     for (const auto& [key, value] : doc.items()) {
         if (!value.is_string()) {
             DebugLog::LogError("localisation " + language + ": the text of \"" + key + "\" is not a string");
