@@ -1,13 +1,24 @@
 #include "shell/BuildingSlotView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
+#include "core/ConfigsManager.h"
+#include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "shell/MapComponents.h"
 #include "town/TownData.h"
 #include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
 
 namespace thornvale {
+
+// Each slot draws its own delays, the same on every run.
+BuildingSlotView::BuildingSlotView(const BuildingSlot& authored, int slot)
+    : authored_(authored), slot_(slot), revealRandom_(std::uint64_t(slot) + 1) {
+    revealed_ = authored_.townId <= 0;
+}
 
 Vector3 BuildingSlotView::Position() const {
     return authored_.Object().WorldPosition();
@@ -61,6 +72,7 @@ void BuildingSlotView::UpdateRequireSlot(const TownData& town,
 BuildingSlotView::Look BuildingSlotView::GetLook() const {
     if (!data_ || data_->name.empty()) return Look::Locked;
     if (data_->removed) return Look::Removed;
+    if (!revealed_) return Look::Hidden;
     if (data_->IsInBuilding()) return Look::Construction;
     return Look::Built;
 }
@@ -71,32 +83,69 @@ void BuildingSlotView::UpdateVisual() {
     lights_.clear();
     if (GetLook() != Look::Built) return;
     const std::string prefix = "buildings/" + data_->name;
-    layers_.push_back(prefix + "_base");
+    layers_.push_back({prefix + "_base"});
+    const auto isHighlighted = [&](const std::string& item, int level) {
+        return std::any_of(highlights_.begin(), highlights_.end(),
+                           [&](const Highlight& h) { return h.item == item && h.level == level; });
+    };
     if (const auto config = data_->GetConfig())
         for (const auto& [item, itemConfig] : config->items) {
             const int level = data_->GetUpradeItemLevel(item);
-            if (level > 0) layers_.push_back(prefix + "_item_" + item + "_" + std::to_string(level));
+            // A highlighted level shows instead of the bought one, so the player sees what it adds.
+            int shown = level;
+            for (const Highlight& h : highlights_)
+                if (h.item == item) shown = h.level;
+            if (shown > 0)
+                layers_.push_back(
+                    {prefix + "_item_" + item + "_" + std::to_string(shown), isHighlighted(item, shown)});
         }
     lights_ = prefix + "_lights";
+}
+
+void BuildingSlotView::HighLightItemVisual(const std::string& itemName, int itemLevel) {
+    std::erase_if(highlights_, [&](const Highlight& h) { return h.item == itemName; });
+    highlights_.push_back({itemName, itemLevel});
+    highlightClock_ = 0;
+    UpdateVisual();
+}
+
+void BuildingSlotView::DisableHighlight(const std::string& itemName, int itemLevel) {
+    std::erase_if(highlights_,
+                  [&](const Highlight& h) { return h.item == itemName && h.level == itemLevel; });
+    UpdateVisual();
+}
+
+float BuildingSlotView::HighlightAlpha() const {
+    const float phase = std::fmod(highlightClock_, 2.0f);  // up for 1 s, back for 1 s
+    const float t = phase < 1 ? phase : 2 - phase;
+    return 1 - 0.8f * t;
+}
+
+bool BuildingSlotView::EnemyBuildingVisible(DateTime now) {
+    if (!data_ || data_->name.empty() || data_->removed || data_->IsInBuilding()) return false;
+    int delay = 0;
+    if (ConfigsManager::town && ConfigsManager::town->aiBuildingVisualRandomDelay.size() >= 2) {
+        const auto& range = ConfigsManager::town->aiBuildingVisualRandomDelay;
+        delay = revealRandom_.Next(range[0], range[1]);  // drawn anew at every look
+    }
+    // The finish was stamped on the map's clock, so it is compared on that clock.
+    const DateTime mapNow = MapData::current ? MapData::current->crTime : now;
+    return mapNow > data_->unlockTime.AddSeconds(delay);
 }
 
 void BuildingSlotView::OnDayChanged() {
     open_ = !data_ || data_->IsOpenning();
 }
 
-std::optional<PopupRequest> BuildingSlotView::OnBuildingSlotClick() const {
-    if (unlockButton_ && !unlockButtonShown_) return std::nullopt;
+PopupRequest BuildingSlotPopup(const std::shared_ptr<BuildingData>& building, int slot) {
     PopupRequest request;
-    request.focus = Position();
-    const auto config = data_ ? data_->GetConfig() : nullptr;
-    if (!data_) {
-        request.name = "PopupBuildBuilding";
-        request.slot = slot_;
-    } else if (data_->name == "ElixirMine") {
+    const auto config = building ? building->GetConfig() : nullptr;
+    if (building && building->IsElixirMine()) {
         request.name = "PopupMineInfo";
-    } else if (data_->name.empty() || data_->IsInBuilding()) {
+    } else if (!building || building->name.empty() || building->IsInBuilding()) {
         request.name = "PopupBuildBuilding";
-        request.slot = slot_;
+        request.slot = slot;
+        return request;
     } else if (config && !config->units.empty()) {
         request.name = "PopupHireUnits";
     } else if (config && !config->items.empty()) {
@@ -104,8 +153,34 @@ std::optional<PopupRequest> BuildingSlotView::OnBuildingSlotClick() const {
     } else {
         request.name = "PopupBuildingInfo";
     }
-    if (request.slot < 0) request.building = data_;
+    request.building = building;
     return request;
+}
+
+std::optional<PopupRequest> BuildingSlotView::OnBuildingSlotClick() const {
+    if (unlockButton_ && !unlockButtonShown_) return std::nullopt;
+    PopupRequest request = BuildingSlotPopup(data_, slot_);
+    request.focus = Position();
+    return request;
+}
+
+void BuildingSlotView::Update(DateTime now, float dt) {
+    clickLeft_ = std::max(0.0f, clickLeft_ - dt);
+    highlightClock_ += dt;
+    if (revealed_) return;
+    const bool first = !revealChecked_;
+    revealChecked_ = true;
+    if (!EnemyBuildingVisible(now)) return;
+    revealed_ = true;
+    UpdateVisual();
+    // It pops up: the same swell as a tap, the unlock motion of a neighbour's building.
+    if (!first) PlayClickAnim();
+}
+
+float BuildingSlotView::ClickScale() const {
+    if (clickLeft_ <= 0) return 1;
+    const float t = 1 - clickLeft_ / kClickSeconds;  // 0 at the tap, 1 at rest
+    return 1 + 0.12f * std::sin(std::numbers::pi_v<float> * t) * (1 - t);
 }
 
 }  // namespace thornvale

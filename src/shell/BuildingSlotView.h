@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/DateTime.h"
 #include "core/Vector3.h"
 #include "platform/Event.h"
+#include "platform/Random.h"
 #include "shell/PopupOpener.h"
 
 namespace thornvale {
@@ -19,11 +21,18 @@ class BuildingData;
 class BuildingSlot;
 class TownData;
 
+// The popup for building slot `slot` holding `building` (none while the slot is empty), the first that
+// applies: the mine's for the elixir mine; the construction popup (by slot index) for an empty slot or
+// one under construction; then the hiring, upgrade or information popup by what the building's
+// configuration offers. The map's taps and the popups that open a slot share this one table.
+PopupRequest BuildingSlotPopup(const std::shared_ptr<BuildingData>& building, int slot);
+
 class BuildingSlotView {
   public:
-    enum class Look { Locked, Construction, Built, Removed };
+    // Hidden: a neighbour's building not shown yet.
+    enum class Look { Locked, Construction, Built, Removed, Hidden };
 
-    BuildingSlotView(const BuildingSlot& authored, int slot) : authored_(authored), slot_(slot) {}
+    BuildingSlotView(const BuildingSlot& authored, int slot);
     BuildingSlotView(const BuildingSlotView&) = delete;
     BuildingSlotView& operator=(const BuildingSlotView&) = delete;
 
@@ -46,18 +55,43 @@ class BuildingSlotView {
     // False at night for a building open by day only (and the reverse): drawn grey, its figures hidden.
     bool Open() const { return open_; }
     bool ColliderOn() const { return colliderOn_; }
+    // One picture of the building; a highlighted one pulses green (an item the upgrade popup shows).
+    struct Layer {
+        std::string picture;
+        bool highlighted = false;
+    };
     // The building's pictures in drawing order: its base, then one overlay per item at its level.
-    const std::vector<std::string>& Layers() const { return layers_; }
+    const std::vector<Layer>& Layers() const { return layers_; }
+    // The highlight's green and its opacity now: a 1 s ping-pong from 1 to 0.2.
+    float HighlightAlpha() const;
+
+    // Shows item `itemName` at `itemLevel` highlighted, bought or not; DisableHighlight returns it to its
+    // bought look (an item not bought yet disappears again).
+    void HighLightItemVisual(const std::string& itemName, int itemLevel);
+    void DisableHighlight(const std::string& itemName, int itemLevel);
+
+    // A neighbour's building shows only some seconds after it was finished, so they appear one by one;
+    // one already standing when the slot is first bound shows at once.
+    bool Revealed() const { return revealed_; }
     const std::string& Lights() const { return lights_; }
 
     // The popup a tap opens, or nothing when the slot cannot be unlocked yet. The camera moves to the slot.
     std::optional<PopupRequest> OnBuildingSlotClick() const;
+
+    // The "clicked" bounce: the building swells and settles back over kClickSeconds.
+    void PlayClickAnim() { clickLeft_ = kClickSeconds; }
+    // One frame: the bounce settles, a neighbour's building may show.
+    void Update(DateTime now, float dt);
+    // The building's drawing scale about its foot: 1 at rest.
+    float ClickScale() const;
+    static constexpr float kClickSeconds = 0.3f;
 
     // The unit each waiter of the building serves (0: none), one entry per authored waiter path.
     std::vector<int> waiters;
 
   private:
     void UpdateVisual();
+    bool EnemyBuildingVisible(DateTime now);
     void OnDayChanged();
 
     const BuildingSlot& authored_;
@@ -67,7 +101,17 @@ class BuildingSlotView {
     bool unlockButtonShown_ = false;
     bool open_ = true;
     bool colliderOn_ = true;
-    std::vector<std::string> layers_;
+    float clickLeft_ = 0;
+    float highlightClock_ = 0;
+    bool revealed_ = true;
+    bool revealChecked_ = false;
+    Random revealRandom_;
+    struct Highlight {
+        std::string item;
+        int level;
+    };
+    std::vector<Highlight> highlights_;
+    std::vector<Layer> layers_;
     std::string lights_;
     Subscription itemUpgraded_;
     Subscription removed_;

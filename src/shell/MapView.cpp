@@ -27,11 +27,12 @@ BezierPathData Run(std::initializer_list<Vector3> list) {
 
 }  // namespace
 
-MapView::MapView(const Scene& scene) {
+MapView::MapView(const Scene& scene, TownEventHooks hooks) {
     dayLook_.time = DayTime::Day;
     dayLook_.fadeTimePercent = 5;
     if (const MapManager* manager = scene.FindComponent<MapManager>())
-        if (const TownManager* town = manager->Town()) town_ = std::make_unique<TownView>(*town);
+        if (const TownManager* town = manager->Town())
+            town_ = std::make_unique<TownView>(*town, std::move(hooks));
     // Two rabbits run along the meadow's near edges, away from the buildings.
     const GroundBounds b = SceneBounds(scene, 4);
     animals_.paths.push_back(
@@ -83,8 +84,10 @@ std::optional<PopupRequest> MapView::Tap(Vector2 screen, const WorldCamera& came
         if (!box || !slot->ColliderOn()) continue;
         const Vector3 centre = slot->Authored().Object().TransformPoint(box->center);
         if (std::abs(ground.x - centre.x) <= box->size.value.x / 2 &&
-            std::abs(ground.z - centre.z) <= box->size.value.z / 2)
+            std::abs(ground.z - centre.z) <= box->size.value.z / 2) {
+            if (slot.get() == town_->Market()) slot->PlayClickAnim();
             return slot->OnBuildingSlotClick();
+        }
     }
     return std::nullopt;
 }

@@ -18,8 +18,8 @@ class Scene;
 
 class MapView {
   public:
-    // Finds the scene's map manager; a scene without one shows no town.
-    explicit MapView(const Scene& scene);
+    // Finds the scene's map manager; a scene without one shows no town. `hooks` show the town's events.
+    explicit MapView(const Scene& scene, TownEventHooks hooks = {});
 
     // Binds the first town of `map`.
     void SetFactoryData(MapData& map);
@@ -27,7 +27,7 @@ class MapView {
     void Update(DateTime now, float dt, const PanArea& pan);
 
     // A tap at a screen point: the unit under it, else the flying reward, else the slot whose footprint
-    // holds the ground point; what it opens, or nothing.
+    // holds the ground point; what it opens, or nothing. The market bounces when tapped.
     std::optional<PopupRequest> Tap(Vector2 screen, const WorldCamera& camera);
 
     TownView* Town() const { return town_.get(); }

@@ -64,6 +64,19 @@ ShellPopups PlaySession::Popups() {
     return popups;
 }
 
+TownEventHooks PlaySession::TownHooks() {
+    TownEventHooks hooks;
+    hooks.openPopup = [this](const std::string& className, std::vector<std::any> args) {
+        OpenPopup(className, std::move(args));
+    };
+    hooks.text = [this](const std::string& key) { return text ? text(key) : key; };
+    hooks.playSound = [this](const std::string& path) { audio_.PlaySound(path); };
+    hooks.moneyUp = [this](const Money& money, Vector3 position) {
+        if (moneyUp) moneyUp(money, position);
+    };
+    return hooks;
+}
+
 void PlaySession::OpenPopup(const std::string& className, std::vector<std::any> args) {
     if (openPopup) return openPopup(className, std::move(args));
     DebugLog::Log("popup wanted: " + className);
@@ -142,7 +155,7 @@ void PlaySession::OnTick(const Frame& frame) {
             const GroundBounds b = SceneBounds(*scene, 0);
             rig_.SetPanLimits(b.minX, b.minZ, b.maxX, b.maxZ);
             pan_ = {b.minX, b.minZ, b.maxX, b.maxZ};
-            view_ = std::make_unique<MapView>(*scene);
+            view_ = std::make_unique<MapView>(*scene, TownHooks());
             view_->SetFactoryData(*MapData::current);
             if (TownView* town = view_->Town()) town->checkAndShowAds = [this] { shell_.CheckAndShowAds(); };
             view_->Update(GameData::Now(), 0, pan_);
@@ -152,6 +165,14 @@ void PlaySession::OnTick(const Frame& frame) {
             rig_.maxSize = rig_.camera.orthoSize * 1.5f;
             framed_ = true;
             DebugLog::Log("map shown: " + MapData::current->name);
+            // Where each standing building shows, so a window test can tap one.
+            if (const TownView* town = view_->Town())
+                for (const auto& slot : town->Slots()) {
+                    if (slot->GetLook() != BuildingSlotView::Look::Built) continue;
+                    const Vector2 at = rig_.camera.Project(slot->Position());
+                    DebugLog::Log("building " + slot->Data()->name + " at screen (" +
+                                  std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")");
+                }
         }
     }
 }

@@ -49,6 +49,10 @@ class PlaySession {
     // Raises a popup by class name (slot and unit taps); unset, the wish is logged.
     OpenPopupByName openPopup;
     void OpenPopup(const std::string& className, std::vector<std::any> args = {});
+    // The texts of the town's notices by key; unset, the keys show.
+    TextLookup text;
+    // A rising money text at a world point (a sale at the market); unset, nothing shows.
+    std::function<void(const Money& money, Vector3 position)> moneyUp;
     // Whether a screen point is over the UI: a press that starts there, or a wheel turned there, never
     // moves the camera.
     std::function<bool(Vector2 screen)> pointerOverUi;
@@ -59,6 +63,7 @@ class PlaySession {
 
   private:
     ShellPopups Popups();
+    TownEventHooks TownHooks();
     void OnInput(const Frame& frame);
     void OnTick(const Frame& frame);
     void OnDraw(const Frame& frame);

@@ -3,13 +3,36 @@
 #include <algorithm>
 
 #include "combat/FightingAreaData.h"
+#include "core/ConfigsManager.h"
+#include "core/GameData.h"
+#include "core/LevelList.h"
 #include "core/MapData.h"
 #include "shell/MapComponents.h"
 #include "town/TownData.h"
+#include "units/BuildingData.h"
 
 namespace thornvale {
 
-TownView::TownView(const TownManager& authored) : authored_(authored) {
+namespace {
+
+const char* LeaveReasonName(UnitData::LeaveTownReason reason) {
+    switch (reason) {
+        case UnitData::LeaveTownReason::Fired:
+            return "Fired";
+        case UnitData::LeaveTownReason::LowStress:
+            return "LowStress";
+        case UnitData::LeaveTownReason::EmptyResources:
+            return "EmptyResources";
+        case UnitData::LeaveTownReason::LostFight:
+            return "LostFight";
+    }
+    return "";
+}
+
+}  // namespace
+
+TownView::TownView(const TownManager& authored, TownEventHooks hooks)
+    : authored_(authored), hooks_(std::move(hooks)) {
     int index = 0;
     for (const BuildingSlot* slot : authored_.ActiveSlots())
         slots_.push_back(std::make_unique<BuildingSlotView>(*slot, index++));
@@ -36,12 +59,16 @@ void TownView::OnWorkshopUnlockNotShowUpgrade(DateTime now) {
     if (MapData::current) MapData::current->UnlockTown(now);
 }
 
+BuildingSlotView* TownView::Market() const {
+    for (const auto& slot : slots_)
+        if (slot->Authored().buildingName == "Market") return slot.get();
+    return nullptr;
+}
+
 void TownView::SetData(std::shared_ptr<TownData> town) {
-    unitAdded_.Reset();
-    buildingUnlocked_.Reset();
-    buildingStartBuild_.Reset();
-    areaCreated_.Reset();
-    areaRemoved_.Reset();
+    for (Subscription* s : {&unitAdded_, &buildingUnlocked_, &buildingStartBuild_, &areaCreated_,
+                            &areaRemoved_, &unitRemoved_, &foeStatusChanged_, &gameLosed_, &productSold_})
+        s->Reset();
     units_.clear();
     fightingAreas_.clear();
     merges_.clear();
@@ -65,6 +92,16 @@ void TownView::SetData(std::shared_ptr<TownData> town) {
         if (merged) merges_.push_back({unit->position, 2});
     });
 
+    unitRemoved_ = data_->OnUnitRemoved.Subscribe(
+        [this](const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason) {
+            if (unit) OnUnitRemoved(unit, reason);
+        });
+    foeStatusChanged_ =
+        data_->OnEnemyFoeStatusChanged.Subscribe([this](int id) { OnEnemyFoeLevelChanged(id); });
+    gameLosed_ = data_->OnGameLosed.Subscribe([this] { OnGameLosed(); });
+    productSold_ = data_->OnProductSold.Subscribe([this](const Money& money) { OnProductSold(money); });
+    if (MapData::current && MapData::current->finished) OnGameLosed();
+
     const auto addArea = [this](const std::shared_ptr<FightingAreaData>& area) {
         if (area) fightingAreas_[area->id] = {area->position, area->direction};
     };
@@ -84,6 +121,59 @@ void TownView::OnBuildingUnlocked(int slot) {
         if (!other->IsUnlocked() && std::find(required.begin(), required.end(), slot) != required.end())
             other->UpdateRequireSlot(*data_, [this](int s) { return GetBuildingBySlot(s); });
     }
+}
+
+std::string TownView::Text(const std::string& key) const {
+    return hooks_.text ? hooks_.text(key) : key;
+}
+
+void TownView::OpenPopup(const std::string& className, std::vector<std::any> args) const {
+    if (hooks_.openPopup) hooks_.openPopup(className, std::move(args));
+}
+
+void TownView::OnUnitRemoved(const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason) {
+    // The loot of a defeated enemy is the shell's to offer; only the player's leavers get a notice.
+    if (unit->townId != 0 || reason == UnitData::LeaveTownReason::Fired) return;
+    // The notice follows the unit as it walks off and closes once it has gone; it holds the unit, not
+    // its view, so it never reaches into a view that went first.
+    const NoticeTarget follow = [weak = std::weak_ptr<UnitData>(unit)]() -> std::optional<Vector3> {
+        const auto leaver = weak.lock();
+        if (!leaver || leaver->removed) return std::nullopt;
+        return leaver->GetCurrentPosition(GameData::Now());
+    };
+    OpenPopup("PopupNoticeMsg",
+              {Text(unit->name), Text(std::string("popup_notice_unit_leave_msg_") + LeaveReasonName(reason)),
+               follow});
+    if (hooks_.playSound) hooks_.playSound(kUnitLeaveSound);
+}
+
+void TownView::OnEnemyFoeLevelChanged(int townId) {
+    if (!data_ || !ConfigsManager::town) return;
+    const auto spawner = data_->GetBuildingByName("CombatantSpawner", townId);
+    const BuildingSlotView* anchor = spawner ? GetBuildingBySlot(spawner->id) : nullptr;
+    const auto* name = EntryAt(ConfigsManager::town->enemyNames, townId - 1);
+    const auto* levels = EntryAt(ConfigsManager::town->enemyFoeLevels, townId - 1);
+    // Both are configuration invariants; a town that breaks them gets no notice rather than a wrong one.
+    if (!anchor || !name || !levels) return;
+    std::string text = Text(*name) + " ";
+    for (std::size_t i = 0; i < levels->size(); ++i) {
+        if (i > 0) text += " and ";
+        text += Text("enemy_foe_status_" + std::to_string((*levels)[i]));
+    }
+    const Vector3 at = anchor->Position();
+    OpenPopup("PopupNoticeMsg", {Text("popup_notice_foe_status_changed_title"), text,
+                                 NoticeTarget([at] { return std::optional<Vector3>(at); })});
+}
+
+void TownView::OnGameLosed() {
+    OpenPopup("PopupLoseGame", {});
+}
+
+void TownView::OnProductSold(const Money& money) {
+    BuildingSlotView* market = Market();
+    if (!market) return;
+    market->PlayClickAnim();
+    if (hooks_.moneyUp) hooks_.moneyUp(money, market->Position());
 }
 
 void TownView::AddUnitView(const std::shared_ptr<UnitData>& unit) {
@@ -116,6 +206,7 @@ void TownView::Update(DateTime now, float dt) {
         // A removed unit's view still places itself this frame, then goes.
         it = it->second->Done() ? units_.erase(it) : std::next(it);
     }
+    for (const auto& slot : slots_) slot->Update(now, dt);
     for (auto& merge : merges_) merge.timeLeft -= dt;
     std::erase_if(merges_, [](const MergeEffect& m) { return m.timeLeft <= 0; });
 }

@@ -1,22 +1,39 @@
 #pragma once
 // The view of the first town: one slot view per building slot of the scene (the same list, in the same
 // order, that the slots were exported from), one unit view per unit of the town matched by id, a marker
-// per fighting area and the short-lived merge effects. Every handler it attaches to the town goes with
-// the view, so a map switch never calls into a destroyed view.
+// per fighting area and the short-lived merge effects; it turns the town's events (a unit leaving, an
+// enemy turning foe, the game lost, a sale at the market) into notices and effects. Every handler it
+// attaches to the town goes with the view, so a map switch never calls into a destroyed view.
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/DateTime.h"
 #include "platform/Event.h"
 #include "shell/BuildingSlotView.h"
+#include "shell/PopupOpener.h"
 #include "shell/UnitView.h"
 
 namespace thornvale {
 
+class Money;
 class TownData;
 class TownManager;
+
+// What the town's events show, handed down by the UI above the views. An unset hook shows nothing; an
+// unset text lookup shows the keys.
+struct TownEventHooks {
+    OpenPopupByName openPopup;
+    TextLookup text;
+    std::function<void(const std::string& soundPath)> playSound;
+    // A rising money text at a world point.
+    std::function<void(const Money& money, Vector3 position)> moneyUp;
+};
+
+// The sound played when one of the player's units leaves the town.
+inline constexpr const char* kUnitLeaveSound = "Sounds/unit_leave";
 
 class TownView {
   public:
@@ -29,7 +46,7 @@ class TownView {
         float timeLeft = 2;
     };
 
-    explicit TownView(const TownManager& authored);
+    explicit TownView(const TownManager& authored, TownEventHooks hooks = {});
     TownView(const TownView&) = delete;
     TownView& operator=(const TownView&) = delete;
 
@@ -45,6 +62,8 @@ class TownView {
     BuildingSlotView* GetBuildingBySlot(int slot) const;
     const std::map<int, std::unique_ptr<UnitView>>& Units() const { return units_; }
     UnitView* GetUnitById(int id) const;
+    // The market's slot view, or null.
+    BuildingSlotView* Market() const;
     const std::map<int, FightMarker>& FightingAreas() const { return fightingAreas_; }
     const std::vector<MergeEffect>& MergeEffects() const { return merges_; }
 
@@ -61,8 +80,15 @@ class TownView {
     void InitUnits();
     void AddUnitView(const std::shared_ptr<UnitData>& unit);
     void OnBuildingUnlocked(int slot);
+    void OnUnitRemoved(const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason);
+    void OnEnemyFoeLevelChanged(int townId);
+    void OnGameLosed();
+    void OnProductSold(const Money& money);
+    std::string Text(const std::string& key) const;
+    void OpenPopup(const std::string& className, std::vector<std::any> args) const;
 
     const TownManager& authored_;
+    TownEventHooks hooks_;
     std::shared_ptr<TownData> data_;
     // Slot views go after the unit views that point at them (members are destroyed in reverse order).
     std::vector<std::unique_ptr<BuildingSlotView>> slots_;
@@ -74,6 +100,10 @@ class TownView {
     Subscription buildingStartBuild_;
     Subscription areaCreated_;
     Subscription areaRemoved_;
+    Subscription unitRemoved_;
+    Subscription foeStatusChanged_;
+    Subscription gameLosed_;
+    Subscription productSold_;
 };
 
 }  // namespace thornvale

@@ -39,7 +39,8 @@ constexpr Vector2 kMarkerCanvas{40, 30.63f};
 constexpr Color kNightMultiply = Color::Hex(0x8A93AB);
 constexpr Color kClearNight = Color::Hex(0x456632);
 constexpr float kLightAlpha = 0.95f;
-constexpr float kClosedGrey = 0.7f;  // a closed building at night
+constexpr float kClosedGrey = 0.7f;                      // a closed building at night
+constexpr Color kHighlightGreen = Color::Hex(0x00FF00);  // an item the upgrade popup shows
 
 const std::string kSlotLocked = "buildings/Slot_locked";
 const std::string kSlotConstruction = "buildings/Slot_construction";
@@ -209,12 +210,16 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
                 break;
             case BuildingSlotView::Look::Built: {
                 const Color tint = slot->Open() ? world : Scaled(world, kClosedGrey);
-                for (const std::string& layer : slot->Layers())
-                    sprites_.push_back({distance, foot, &layer, kBuildingCanvas, kBuildingAnchor, tint, false,
-                                        slot.get(), kBuilding});
+                // A highlighted item pulses green over the day or night look.
+                const Color highlight = kHighlightGreen.Faded(slot->HighlightAlpha());
+                for (const auto& layer : slot->Layers())
+                    sprites_.push_back({distance, foot, &layer.picture, kBuildingCanvas, kBuildingAnchor,
+                                        layer.highlighted ? highlight : tint, false, slot.get(), kBuilding,
+                                        slot->ClickScale()});
                 break;
             }
             case BuildingSlotView::Look::Removed:
+            case BuildingSlotView::Look::Hidden:
                 break;
         }
     }
@@ -283,7 +288,7 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
 
     drawn_ = 0;
     for (const Sprite& s : sprites_) {
-        const RectF dest = Placed(camera.Project(s.foot), s.size, s.anchor, scale);
+        const RectF dest = Placed(camera.Project(s.foot), s.size, s.anchor, scale * s.bounce);
         if (!visible(dest)) continue;
         if (s.mirrored)
             canvas.DrawImageMirrored(*s.picture, dest, s.tint);
@@ -293,7 +298,8 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
         if (s.kind == kBuilding) {
             const auto* slot = static_cast<const BuildingSlotView*>(s.owner);
             // Lit windows after the base, over the night tint, while the building is open.
-            if (night > 0 && slot->Open() && !slot->Layers().empty() && s.picture == &slot->Layers().back())
+            if (night > 0 && slot->Open() && !slot->Layers().empty() &&
+                s.picture == &slot->Layers().back().picture)
                 canvas.DrawImage(slot->Lights(), dest, colors::kWhite.Faded(night * kLightAlpha));
             if (slot->UnlockButtonShown() && s.picture == &kSlotLocked) {
                 const Vector2 at = camera.Project(s.foot);

@@ -61,6 +61,7 @@ class WorldRenderer {
         bool mirrored = false;
         const void* owner = nullptr;  // the slot view or unit view drawn, for its extras
         int kind = 0;
+        float bounce = 1;  // the "clicked" swell about the foot
     };
     // The pictures of one unit body, by pose and frame.
     struct UnitPictures {

@@ -1,23 +1,17 @@
 #include "ui/BuildingSlotPopups.h"
 
 #include "core/ConfigsManager.h"
+#include "shell/BuildingSlotView.h"
 #include "town/TownData.h"
 #include "ui/widgets/Localization.h"
-#include "units/BuildingConfig.h"
 
 namespace thornvale {
 
 PopupBase* OpenBuildingSlotPopup(GUIManager& manager, int slot) {
     const auto town = TownData::Current();
     if (!town) return nullptr;
-    const auto building = town->GetBuildingBySlot(slot);
-    if (building && building->IsElixirMine()) return manager.CreatePopup("PopupMineInfo", {building});
-    if (!building || building->name.empty() || building->IsInBuilding())
-        return manager.CreatePopup("PopupBuildBuilding", {slot});
-    const auto config = building->GetConfig();
-    if (config && !config->units.empty()) return manager.CreatePopup("PopupHireUnits", {building});
-    if (config && !config->items.empty()) return manager.CreatePopup("PopupUpgradeBuilding", {building});
-    return manager.CreatePopup("PopupBuildingInfo", {building});
+    const PopupRequest request = BuildingSlotPopup(town->GetBuildingBySlot(slot), slot);
+    return manager.CreatePopup(request.name, request.Args());
 }
 
 std::string BuildingDescription(const std::string& building) {

@@ -1,7 +1,6 @@
 #pragma once
-// What a tap on a building slot opens, by the slot's state: the mine's popup for the elixir mine, the
-// construction popup for an empty slot or one under construction, then the hiring, upgrade or
-// information popup by what the building's configuration offers.
+// What a tap on a building slot opens, by the slot's state (the table is `BuildingSlotPopup`, which the
+// map's taps use too).
 #include "ui/GUIManager.h"
 
 namespace thornvale {

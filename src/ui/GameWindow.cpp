@@ -21,11 +21,16 @@ GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
     if (auto* hud = dynamic_cast<ScreenGame*>(manager_->GetScreen(ScreenGame::kName, true))) {
         hud->viewProjection = [this](Vector3 p) { return session_.Rig().camera.Project(p); };
         hud->checkLevelUpReward = [this] { session_.Shell().CheckLevelUpReward(); };
+        session_.moneyUp = [this](const Money& money, Vector3 position) {
+            if (auto* screen = dynamic_cast<ScreenGame*>(manager_->GetScreen(ScreenGame::kName, false)))
+                screen->CreateMoneyUpText(money, position);
+        };
     }
     root_.Resize({float(loop.GetCanvas().Width()), float(loop.GetCanvas().Height())});
     AnswerShell();
     popupClosed_ = manager_->popupClosed.Subscribe([this](PopupBase& popup) {
         if (&popup == loadingPopup_) loadingPopup_ = nullptr;
+        DebugLog::Log(std::string("popup closed: ") + popup.ClassName());
         if (std::string(popup.ClassName()) == "PopupLevelUp") session_.Shell().LevelUpPopupClosed();
     });
 
@@ -75,6 +80,7 @@ void GameWindow::AnswerShell() {
     session_.openPopup = [this](const std::string& className, std::vector<std::any> args) {
         OpenPopup(className, std::move(args));
     };
+    session_.text = [](const std::string& key) { return Localization::Get(key); };
     ShellPopups& ui = session_.ui;
     ui.loading = [this](int percent) { ShowLoading(percent); };
     ui.offlineReward = [this](double hours) { OpenPopup("PopupOfflineReward", {hours}); };

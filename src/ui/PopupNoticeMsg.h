@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Vector3.h"
+#include "shell/PopupOpener.h"
 #include "ui/PopupBase.h"
 #include "ui/widgets/Label.h"
 
@@ -20,9 +21,6 @@ class CameraFocus {
     // close look).
     virtual void TweenCameraFocusToPoint(Vector3 position, float zoomSize) = 0;
 };
-
-// The target's world position while it exists; nothing once it is gone.
-using NoticeTarget = std::function<std::optional<Vector3>()>;
 
 class PopupNoticeMsg : public PopupBase {
   public:

@@ -145,9 +145,18 @@ ScreenGame::ScreenGame() : ScreenBase(kName) {
     resourcesBar = &top.Add<UIResourceBar>("ResourcesBar", 170.0f);
     resourcesBar->localPosition = {100, 88};
 
-    // Under the strip: the day clock, the lose-day warning and the running buffs.
-    dayText = &AddText(*this, "DayText", {270, 142}, {200, 26}, 20);
+    // Under the strip: the day clock, the lose-day warning and the running buffs. The clock sits on a
+    // dark plaque, so it reads over the meadow by day and by night.
+    auto& dayPlaque = Add<Sprite>("DayPlaque");
+    dayPlaque.spriteName = "ui/hud_pill";
+    dayPlaque.type = Sprite::Type::Sliced;
+    dayPlaque.border = {14, 12, 14, 12};  // the pill stretches in its middle rows
+    dayPlaque.size = {208, 56};
+    dayPlaque.localPosition = {270, 153};
+    dayText = &AddText(*this, "DayText", {270, 142}, {200, 26}, 20, colors::kCream);
+    dayText->depth = 1;
     dayProgress = &Add<ProgressBar>("DayProgress");
+    dayProgress->depth = 1;
     dayProgress->size = {180, 14};
     dayProgress->localPosition = {270, 164};
     dayProgress->foreground = "ui/bar_fill_amber";

@@ -19,8 +19,19 @@
 namespace thornvale {
 namespace {
 
-constexpr int kFarm = 1, kMarket = 2, kTavern = 3, kElixirMine = 4, kBarracks = 8, kSawmill = 9,
-              kEastFarm = 15;
+constexpr int kFarm = 1, kMarket = 2, kTavern = 3, kElixirMine = 4, kCustomers = 5, kRaiders = 6,
+              kBarracks = 8, kSawmill = 9, kEastFarm = 15;
+
+// A slot view's pictures in drawing order.
+std::vector<std::string> Pictures(const BuildingSlotView& slot) {
+    std::vector<std::string> pictures;
+    for (const auto& layer : slot.Layers()) pictures.push_back(layer.picture);
+    return pictures;
+}
+bool Shows(const BuildingSlotView& slot, const std::string& picture) {
+    const auto pictures = Pictures(slot);
+    return std::find(pictures.begin(), pictures.end(), picture) != pictures.end();
+}
 
 class MapViewTest : public GameFixture {
   protected:
@@ -159,13 +170,28 @@ TEST_F(MapViewTest, SlotLooksFollowTheTownAndClosedBuildingsGreyAtNight) {
     EXPECT_TRUE(market->UnlockButtonShown()) << "its required slot is unlocked now";
     // Items by level: the farm starts with one field.
     ASSERT_FALSE(farm->Layers().empty());
-    EXPECT_EQ(farm->Layers().front(), "buildings/Farm_base");
-    EXPECT_NE(std::find(farm->Layers().begin(), farm->Layers().end(), "buildings/Farm_item_fields_1"),
-              farm->Layers().end());
+    EXPECT_EQ(Pictures(*farm).front(), "buildings/Farm_base");
+    EXPECT_TRUE(Shows(*farm, "buildings/Farm_item_fields_1"));
     building->items.Set("fields", 3);
     building->OnItemUpgraded.Raise("fields");
-    EXPECT_NE(std::find(farm->Layers().begin(), farm->Layers().end(), "buildings/Farm_item_fields_3"),
-              farm->Layers().end());
+    EXPECT_TRUE(Shows(*farm, "buildings/Farm_item_fields_3"));
+
+    // The upgrade popup highlights the next level, pulsing green; disabled, the bought level returns.
+    farm->HighLightItemVisual("fields", 4);
+    EXPECT_TRUE(Shows(*farm, "buildings/Farm_item_fields_4"));
+    EXPECT_FALSE(Shows(*farm, "buildings/Farm_item_fields_3"));
+    canvas.ClearCommands();
+    Step();
+    const auto lit = canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Farm_item_fields_4");
+    ASSERT_EQ(lit.size(), 1u);
+    EXPECT_EQ(lit[0].color.r, 0);
+    EXPECT_GT(lit[0].color.g, 0);
+    const float alpha = farm->HighlightAlpha();
+    Step(0.5);
+    EXPECT_LT(farm->HighlightAlpha(), alpha) << "it fades towards 0.2";
+    farm->DisableHighlight("fields", 4);
+    EXPECT_TRUE(Shows(*farm, "buildings/Farm_item_fields_3"));
+    EXPECT_FALSE(Shows(*farm, "buildings/Farm_item_fields_4"));
 
     // A building open by day only is grey at night.
     building->openTime = DayTime::Day;
@@ -248,6 +274,12 @@ TEST_F(MapViewTest, ASlotTapOpensThePopupOfItsState) {
     input.Release(at);
     Step();
     EXPECT_TRUE(opened.empty());
+
+    // The market bounces when tapped.
+    BuildingSlotView* market = Town().Market();
+    ASSERT_TRUE(market);
+    TapAt(market->Position());
+    EXPECT_GT(market->ClickScale(), 1);
 }
 
 TEST_F(MapViewTest, FightingAreaMarkersAndMergeEffectsComeAndGo) {
@@ -358,6 +390,122 @@ TEST_F(MapViewTest, SlotViewsBindInTheOrderTheSlotsWereExportedIn) {
         EXPECT_TRUE(Near(slots[i]->Position(), ConfigsManager::buildingSlots[i]->position)) << i;
     }
     EXPECT_NE(slots[kMarket]->Authored().buildingName, "Market");
+}
+
+TEST_F(MapViewTest, ANeighboursBuildingShowsSomeSecondsAfterItWasFinished) {
+    Load();
+    const auto camp = town->GetBuildingBySlot(kRaiders);
+    const auto customers = town->GetBuildingBySlot(kCustomers);
+    ASSERT_TRUE(camp && customers);
+    // The camp was just finished; the customers' camp long ago, so it stands from the first frame.
+    camp->unlockTime = MapData::current->crTime;
+    customers->unlockTime = MapData::current->crTime.AddSeconds(-3600);
+    MapView second(*session.MapScene());
+    second.SetFactoryData(*MapData::current);
+    second.Update(GameData::Now(), 0, {});
+    const BuildingSlotView& campView = *second.Town()->GetBuildingBySlot(kRaiders);
+    const BuildingSlotView& customersView = *second.Town()->GetBuildingBySlot(kCustomers);
+    EXPECT_EQ(customersView.GetLook(), BuildingSlotView::Look::Built);
+    EXPECT_EQ(customersView.ClickScale(), 1) << "no pop for one already standing";
+    EXPECT_EQ(campView.GetLook(), BuildingSlotView::Look::Hidden);
+    // The delay is drawn from [2, 8) seconds at every look: hidden at 1 s, shown by 8 s with a pop.
+    const auto wait = [&](double seconds) {
+        Step(seconds);  // the map's clock moves with the tick
+        second.Update(GameData::Now(), float(seconds), {});
+    };
+    wait(1);
+    EXPECT_EQ(campView.GetLook(), BuildingSlotView::Look::Hidden);
+    wait(7.5);
+    EXPECT_EQ(campView.GetLook(), BuildingSlotView::Look::Built);
+    EXPECT_TRUE(Shows(campView, "buildings/CombatantSpawner_base"));
+    wait(0.05);
+    EXPECT_GT(campView.ClickScale(), 1);
+}
+
+TEST_F(MapViewTest, TownEventsOpenTheirNoticesWithTheirTextsAndTheLeaveSound) {
+    session.text = [](const std::string& key) { return "[" + key + "]"; };
+    std::vector<std::pair<Money, Vector3>> moneyUps;
+    session.moneyUp = [&](const Money& money, Vector3 at) { moneyUps.push_back({money, at}); };
+    Load();
+    Build(kFarm);
+    const auto farmer = town->AddUnit("Farmer", kFarm, 0, {0, 0, 0}, false);
+    const auto raider = town->AddUnit("Raider", kRaiders, 0, {0, 0, 0}, false);
+    ASSERT_NE(raider->townId, 0);
+    Step();
+
+    struct Case {
+        std::shared_ptr<UnitData> unit;
+        UnitData::LeaveTownReason reason;
+        const char* message;  // null: no notice
+    };
+    const Case cases[] = {
+        {farmer, UnitData::LeaveTownReason::Fired, nullptr},
+        {farmer, UnitData::LeaveTownReason::LowStress, "[popup_notice_unit_leave_msg_LowStress]"},
+        {farmer, UnitData::LeaveTownReason::EmptyResources, "[popup_notice_unit_leave_msg_EmptyResources]"},
+        {raider, UnitData::LeaveTownReason::LostFight, nullptr},  // its loot is the shell's to offer
+    };
+    NoticeTarget follow;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.reason));
+        opened.clear();
+        const std::size_t sounds = audio.Sounds().size();
+        town->OnUnitRemoved.Raise(c.unit, c.reason);
+        if (!c.message) {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(audio.Sounds().size(), sounds);
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].name, "PopupNoticeMsg");
+        ASSERT_EQ(opened[0].args.size(), 3u);
+        EXPECT_EQ(std::any_cast<std::string>(opened[0].args[0]), "[Farmer]");
+        EXPECT_EQ(std::any_cast<std::string>(opened[0].args[1]), c.message);
+        ASSERT_EQ(audio.Sounds().size(), sounds + 1);
+        EXPECT_EQ(audio.Sounds().back(), kUnitLeaveSound);
+        // The notice follows the leaver while it walks off, and lets go once it has gone.
+        follow = std::any_cast<NoticeTarget>(opened[0].args[2]);
+        ASSERT_TRUE(follow());
+        EXPECT_TRUE(Near(*follow(), farmer->GetCurrentPosition(GameData::Now())));
+    }
+    farmer->removed = true;
+    Step();
+    EXPECT_FALSE(follow());
+
+    // An enemy turning foe: its name and each of its hostilities, anchored at its raider camp.
+    opened.clear();
+    town->OnEnemyFoeStatusChanged.Raise(2);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "PopupNoticeMsg");
+    EXPECT_EQ(std::any_cast<std::string>(opened[0].args[0]), "[popup_notice_foe_status_changed_title]");
+    EXPECT_EQ(std::any_cast<std::string>(opened[0].args[1]),
+              "[Bramble Hold] [enemy_foe_status_2] and [enemy_foe_status_3]");
+    const auto camp = town->GetBuildingByName("CombatantSpawner", 2);
+    ASSERT_TRUE(camp);
+    const auto anchor = std::any_cast<NoticeTarget>(opened[0].args[2])();
+    ASSERT_TRUE(anchor);
+    EXPECT_TRUE(Near(*anchor, Town().GetBuildingBySlot(camp->id)->Position()));
+
+    // The game lost: at the event, and at once when a finished map is bound.
+    opened.clear();
+    town->OnGameLosed.Raise();
+    MapData::current->finished = true;
+    session.View()->SetFactoryData(*MapData::current);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].name, "PopupLoseGame");
+    EXPECT_EQ(opened[1].name, "PopupLoseGame");
+    MapData::current->finished = false;
+
+    // A sale at the market: the market bounces and the money rises from it.
+    BuildingSlotView* market = Town().Market();
+    ASSERT_TRUE(market);
+    town->OnProductSold.Raise(Money(25, Currency::none));
+    ASSERT_EQ(moneyUps.size(), 1u);
+    EXPECT_EQ(moneyUps[0].first, Money(25, Currency::none));
+    EXPECT_TRUE(Near(moneyUps[0].second, market->Position()));
+    Step(BuildingSlotView::kClickSeconds / 2);
+    EXPECT_GT(market->ClickScale(), 1.02f);
+    Step(BuildingSlotView::kClickSeconds);
+    EXPECT_EQ(market->ClickScale(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game in a real X window on a virtual display: it shows the map, a drag moves the camera, a click
-# reaches the game as a tap, and the window's close button saves. usage: window_test.sh THORNVALE_BINARY
+# The game in a real X window on a virtual display: it shows the map, a click on the home opens its
+# popup and a click beside it closes it, a drag moves the camera, a click reaches the game as a tap, and the
+# window's close button saves. usage: window_test.sh THORNVALE_BINARY
 set -euo pipefail
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,6 +55,16 @@ for _ in $(seq 30); do
 done
 awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' || fail "the screenshot shows little meadow ($green of the window)"
 
+# The home stands where the log says; a click on it opens its upgrade popup, and a click on the
+# darkened backdrop beside the popup closes it (it then fades out before the drag below).
+read -r home_x home_y < <(sed -n 's/.*building Home at screen (\([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$work/game.log" | head -1)
+[ -n "${home_y:-}" ] || fail "the log names no screen point for the home"
+xdotool mousemove --window "$window" "$home_x" "$home_y" click 1
+wait_for "popup: PopupUpgradeBuilding"
+xdotool mousemove --window "$window" 5 5 click 1
+wait_for "popup closed: PopupUpgradeBuilding"
+sleep 1
+
 # A pause between the steps, so a slow (sanitised) build sees the press, the moves and the release in
 # frames of their own, as a hand would give them.
 xdotool mousemove --window "$window" 270 480 mousedown 1
@@ -74,4 +85,4 @@ wait "$game_pid" || fail "the game exited with an error"
 game_pid=""
 grep -q "quit: the game was saved" "$work/game.log" || fail "the quit hook did not run"
 "$game" --data-dir "$work/data" save check | grep -q "factory_data_pellet.*valid" || fail "no saved map"
-echo "ok: the window showed the map ($green meadow), took a drag and a tap, and saved on close"
+echo "ok: the window showed the map ($green meadow), opened the home's popup on a click, took a drag and a tap, and saved on close"
