@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ConfigsManager.h"
+#include "core/GameData.h"
 #include "platform/Random.h"
 #include "town/StressData.h"
 #include "town/TownData.h"
@@ -232,6 +233,18 @@ void FightingAreaData::OnUnitLeaveArea(UnitData& unit) {
     if (!town) return;
     // The town holds the shared pointer; this object lives on through the caller's copy.
     if (const auto self = town->GetFightingAreaById(id); self.get() == this) town->RemoveFightingArea(self);
+}
+
+void FightingAreaData::WakeWaitingOpponents(const UnitData& unit) const {
+    const auto town = TownData::Current();
+    const int team = GetTeam(unit.id);
+    if (!town || team < 0) return;
+    const int enemyTeam = 1 - team;
+    for (int k = 0; k < unitPerTeam; ++k) {
+        const auto other = town->GetUnitById(GetUnitId(enemyTeam * unitPerTeam + k));
+        if (other && !other->removed && other->status == Status::WaitToFight && other->fightingAreaId == id)
+            other->nextUpdateDate = GameData::Now();
+    }
 }
 
 void FightingAreaData::EndFightIfTeamEmpty(int team) {

@@ -50,6 +50,9 @@ class FightingAreaData {
     // The unit has left: its seat is freed; an emptied team ends the fight for everyone, and an empty
     // area closes.
     void OnUnitLeaveArea(UnitData& unit);
+    // `unit` has taken its place and is ready: opponents waiting for one look again at this step rather
+    // than at their next re-check, so a waiting fighter need not look at every step.
+    void WakeWaitingOpponents(const UnitData& unit) const;
 
     // Per-hit rules. A skill whose entry in "unitSkills" is missing, or lists fewer numbers than the
     // skill reads, is inactive.

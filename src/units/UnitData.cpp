@@ -248,7 +248,10 @@ void UnitData::Update() {
                 break;
             }
             slot = area->GetUnitSlot(id);
-            if (area->CountUnitReadyInFight(1 - area->GetTeam(id)) > 0) SetStatusPrepareFight();
+            if (area->CountUnitReadyInFight(1 - area->GetTeam(id)) > 0)
+                SetStatusPrepareFight();
+            else  // an arriving opponent wakes it (WakeWaitingOpponents); the re-check is a safety net
+                nextUpdateDate = startTime.AddSeconds(kWaitToFightRecheckSeconds);
             break;
         case Status::PrepareFight:
             if (IsMelee())
@@ -496,7 +499,9 @@ void UnitData::SetStatusWaitToFight() {
     status = Status::WaitToFight;
     const auto town = TownData::Current();
     const auto area = town ? town->GetFightingAreaById(fightingAreaId) : nullptr;
-    if (area) SetPosition(area->GetSlotPosition(area->GetUnitSlot(id)));
+    if (!area) return;
+    SetPosition(area->GetSlotPosition(area->GetUnitSlot(id)));
+    area->WakeWaitingOpponents(*this);
 }
 
 void UnitData::SetStatusPrepareFight() {

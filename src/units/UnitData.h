@@ -138,6 +138,9 @@ class UnitData : public BaseData {
     void SetStatusGoHome();
     void MoveToWaitingSlot(const std::shared_ptr<BuildingData>& building, int waitingSlot);
     void SetStatusMoveToFightingArea(const std::shared_ptr<FightingAreaData>& area);
+    // Seated and waiting for a ready opponent; opponents arriving wake it, and it looks again on its own
+    // this often in case its seat went another way.
+    static constexpr double kWaitToFightRecheckSeconds = 1.0;
     void SetStatusWaitToFight();
     void SetStatusPrepareFight();
     void SetStatusFighting();

@@ -79,6 +79,31 @@ TEST_F(FightingArea, OneAgainstOneFromContactToTheWinnerResuming) {
     EXPECT_NE(knight->status, Status::MoveToFightingArea);
 }
 
+TEST_F(FightingArea, AWaiterSleepsUntilItsOpponentArrivesAndThenPreparesAtOnce) {
+    AddKind("Brute", 20, 5, AttackType::Melee);
+    ConfigsManager::units["Brute"]->speed = {2};
+    const auto knight = Hire("Knight", kHome);
+    const auto brute = Enemy("Brute");
+    knight->SetPosition({50, 0, 0});
+    brute->SetPosition({56, 0, 0});  // 4 units from its place at speed 2: 2 s behind the knight
+    town->SetupFighting(knight, brute, true);
+    ASSERT_EQ(town->fightingAreas.size(), 1u);
+    int knightSteps = 0;
+    double bruteArrived = -1, knightPrepared = -1;
+    const DateTime start = clock.Now();
+    for (int frame = 0; frame < 60 && knightPrepared < 0; ++frame) {
+        const DateTime due = knight->nextUpdateDate;
+        Tick(0.05);
+        const double at = (clock.Now() - start).TotalSeconds();
+        knightSteps += due <= clock.Now();
+        if (bruteArrived < 0 && brute->status != Status::MoveToFightingArea) bruteArrived = at;
+        if (knight->status == Status::PrepareFight) knightPrepared = at;
+    }
+    ASSERT_GT(bruteArrived, 1.5);
+    EXPECT_LE(knightSteps, 6) << "a waiting fighter looks again once a second, not at every step";
+    EXPECT_NEAR(knightPrepared, bruteArrived, 0.051) << "the arrival wakes it within a frame";
+}
+
 TEST_F(FightingArea, TwoAgainstOneWithTheDeadStillSeated) {
     AddKind("Knight", 6, 1, AttackType::Melee);
     AddKind("Brute", 100, 5, AttackType::Ranger);
