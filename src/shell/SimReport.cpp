@@ -73,7 +73,9 @@ std::string SimReport::Header() const {
     for (const auto& k : unitKinds_) h += ",kind_" + k;
     h += ",coins,quests_claimed,events_offered,events_chosen,daily_claimed,spins,flying_claimed,customers,"
          "market_stock";
-    if (fights_) h += ",fights,fights_won,fights_lost,enemies,units_died,loot_gold,loot_food";
+    if (fights_)
+        h += ",fights,fights_won,fights_lost,enemies,units_died,loot_gold,loot_food,occupations,occupied,"
+             "enemy_merges,merges_after_fights";
     if (balance_) h += ",income,moves,unpaid_left,medals";
     return h;
 }
@@ -109,7 +111,8 @@ std::string SimReport::Row(double minute, const SimCounters& counters) const {
     if (fights_)
         row << ',' << fights_->fights << ',' << fights_->won << ',' << fights_->lost << ','
             << FightLog::CountEnemies(*town) << ',' << fights_->unitsDied << ',' << fights_->lootGold << ','
-            << fights_->lootFood;
+            << fights_->lootFood << ',' << fights_->occupations << ',' << FightLog::CountOccupied(*town)
+            << ',' << fights_->enemyMerges << ',' << fights_->mergesAfterFights;
     if (balance_)
         row << ',' << Number(balance_->LastMinuteIncome()) << ',' << balance_->moves << ','
             << balance_->unpaidLeft << ',' << counters.medalsActivated;
@@ -144,6 +147,12 @@ void SimReport::WriteSummary(std::ostream& out) const {
             << "), " << fights_->unitsDied << " died, loot food " << fights_->lootFood << ", gold "
             << fights_->lootGold << "\n";
         for (const auto& line : fights_->Lines()) out << "  " << line << "\n";
+        out << "occupations: " << fights_->occupations << " (" << FightLog::CountOccupied(*town)
+            << " places held now)\n";
+        for (const auto& line : fights_->OccupationLines()) out << "  " << line << "\n";
+        out << "enemy merges: " << fights_->enemyMerges << " (" << fights_->mergesAfterFights
+            << " after a fight)\n";
+        for (const auto& line : fights_->MergeLines()) out << "  " << line << "\n";
     }
 
     out << "quests:";
