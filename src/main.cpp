@@ -36,6 +36,7 @@
 #include "shell/SimDriver.h"
 #include "shell/SimReport.h"
 #include "ui/GameServices.h"
+#include "ui/GameTutorial.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupBreakCard.h"
 #include "ui/PopupInfo.h"
@@ -444,6 +445,8 @@ int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir)
     SdlPlatform platform(options);
     FrameLoop loop(platform.GetInput(), platform.GetCanvas());
     GameWindow game(loop, platform.GetAudio(), debugDraw);
+    // A new player is guided from the first tap; a returning one resumes at the step the profile holds.
+    GameTutorial tutorial(game, loop);
     // Rewarded breaks are cards in the window; the adverts go before the window does.
     auto ads = std::make_shared<BreakCardAds>();
     ads->SetPresenter(PopupBreakCard::Presenter(game.Manager()));

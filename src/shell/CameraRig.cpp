@@ -85,6 +85,10 @@ bool CameraRig::Update(const InputState& input) {
     if (input.Pressed(0)) moved_ = 0;
     if (input.Held(0) || input.Released(0)) moved_ += Distance(input.Position(0), input.PreviousPosition(0));
     if (input.Released(0) && moved_ < kTapSlop && !pinching_) tap_ = input.Position(0);
+    if (!movesEnabled) {
+        if (input.TouchCount() == 2) moved_ = kTapSlop;  // a pinch is never a tap
+        return false;
+    }
     const WorldCamera before = camera;
     if (input.TouchCount() == 2) {
         const float d = Distance(input.Position(0), input.Position(1));

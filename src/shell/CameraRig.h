@@ -14,6 +14,9 @@ class CameraRig {
   public:
     WorldCamera camera;
     bool inputEnabled = true;
+    // Off: drags, pinches and the wheel move nothing, yet a tap still counts (under the tutorial's mask
+    // the thing in its hole must take the tap).
+    bool movesEnabled = true;
     float minSize = 10;
     float maxSize = 160;
 

@@ -114,7 +114,8 @@ void PlaySession::OnInput(const Frame& frame) {
     const InputState& input = frame.input;
     if (input.Pressed(0)) pressOnUi_ = pointerOverUi && pointerOverUi(input.Position(0));
     const bool wheelOnUi = input.Wheel() != 0 && pointerOverUi && pointerOverUi(input.Position(0));
-    rig_.inputEnabled = !cameraLocked && !pressOnUi_ && !wheelOnUi;
+    rig_.inputEnabled = !pressOnUi_ && !wheelOnUi;
+    rig_.movesEnabled = !cameraLocked;
     if (!input.Held(0)) pressOnUi_ = false;  // this frame is decided; the next press decides anew
     if (Loading()) return;
     if (rig_.Update(input)) {

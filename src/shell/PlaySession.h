@@ -56,7 +56,7 @@ class PlaySession {
     // Whether a screen point is over the UI: a press that starts there, or a wheel turned there, never
     // moves the camera.
     std::function<bool(Vector2 screen)> pointerOverUi;
-    // Keeps the camera still whatever the pointer does (the tutorial's mask).
+    // Keeps the camera still whatever the pointer does (the tutorial's mask); taps still reach the map.
     bool cameraLocked = false;
     // The running map's scene, once loaded.
     const Scene* MapScene();

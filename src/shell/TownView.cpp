@@ -176,6 +176,12 @@ void TownView::OnProductSold(const Money& money) {
     if (hooks_.moneyUp) hooks_.moneyUp(money, market->Position());
 }
 
+void TownView::RefreshSlotButton(int slot) {
+    BuildingSlotView* view = GetBuildingBySlot(slot);
+    if (data_ && view && !view->IsUnlocked())
+        view->UpdateRequireSlot(*data_, [this](int s) { return GetBuildingBySlot(s); });
+}
+
 void TownView::AddUnitView(const std::shared_ptr<UnitData>& unit) {
     if (unit->removed || units_.contains(unit->id)) return;
     units_.emplace(unit->id,

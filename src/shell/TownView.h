@@ -60,6 +60,8 @@ class TownView {
 
     const std::vector<std::unique_ptr<BuildingSlotView>>& Slots() const { return slots_; }
     BuildingSlotView* GetBuildingBySlot(int slot) const;
+    // The unlock button of a locked slot follows the town's locked list again (the tutorial changed it).
+    void RefreshSlotButton(int slot);
     const std::map<int, std::unique_ptr<UnitView>>& Units() const { return units_; }
     UnitView* GetUnitById(int id) const;
     // The market's slot view, or null.

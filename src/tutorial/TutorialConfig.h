@@ -3,9 +3,11 @@
 // and its completion condition. A missing object is none, a missing number 0, a missing flag false.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/ResourceData.h"
 #include "core/Vector2.h"
 
 namespace thornvale {
@@ -101,6 +103,9 @@ class TutorialConfig {
         float waitTime = 0;        // carried; unused
         bool enableClick = false;  // carried; unused
         std::string analytics;
+        // Added to the town at the step's first completion (as `analytics` counts), so a resumed step
+        // never pays twice. The first map's warriors are hired with it.
+        std::optional<ResourceData> rewards;
         std::vector<std::string> lockUnits;
         std::vector<std::string> unlockUnits;
         std::shared_ptr<AddUnitConfig> addUnit;
@@ -132,6 +137,7 @@ class TutorialConfig {
             io("waitTime", waitTime);
             io("enableClick", enableClick);
             io("analytics", analytics);
+            io("rewards", rewards);
             io("lockUnits", lockUnits);
             io("unlockUnits", unlockUnits);
             io("addUnit", addUnit);

@@ -9,6 +9,7 @@
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "core/Money.h"
+#include "platform/DebugLog.h"
 #include "town/TownData.h"
 #include "units/UnitData.h"
 
@@ -74,6 +75,7 @@ void TutorialManager::SetTutorialIndex(int index) {
     if (index < 0 || index >= count) return;
     index_ = index;
     const auto& step = config_->steps[static_cast<std::size_t>(index)];
+    DebugLog::Log("tutorial: step " + std::to_string(index) + " " + step.id);
 
     RunStartActions(step);
 
@@ -210,8 +212,11 @@ void TutorialManager::UpdateTutorial(bool /*init*/) {
     if (view_.MessageOpen()) view_.DismissOtherPopups();
 
     if (IsComplete(*step)) {
-        if (profile->IncreaseTutIndex(step->subStep) && !step->analytics.empty())
-            profile->tutorialEventIndex += 1;
+        if (profile->IncreaseTutIndex(step->subStep)) {
+            if (!step->analytics.empty()) profile->tutorialEventIndex += 1;
+            if (step->rewards)
+                if (const auto town = TownData::Current()) town->AddResource(*step->rewards);
+        }
         duration = 0;
     }
     // A chain of steps that are done at once passes within this one call.

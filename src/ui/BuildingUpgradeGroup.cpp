@@ -50,6 +50,9 @@ BuildingUpgradeGroup::BuildingUpgradeGroup(Vector2 designSize)
     grid->localPosition = {60, 65};  // the content starts at the view's top-left corner
     upgradeItemInfo = &upgradeGrp->Add<BuildingUpgradeItemInfo>("ItemInfo");
     upgradeItemInfo->localPosition = {0, 460};
+    buildGrp = &slider.Add<BuildBuildingGroup>();
+    buildGrp->localPosition = {0, 230};
+    buildGrp->SetActive(false);
     auto& close = layout::AddCloseButton(slider, {panel.x, 0});
     close.localPosition = {panel.x / 2 - 16, 16};
     close.onClick.Add([this](Button&) { Close(); });
@@ -57,6 +60,7 @@ BuildingUpgradeGroup::BuildingUpgradeGroup(Vector2 designSize)
     tween = &slider.AddTween<TweenPosition>();
     tween->duration = kSlideTime;
     slider.SetActive(false);
+    SetActive(false);  // its backdrop darkens the screen only while the panel is out
 }
 
 BuildingUpgradeGroup::~BuildingUpgradeGroup() {
@@ -82,7 +86,12 @@ void BuildingUpgradeGroup::Show(bool show, int index) {
         if (camera && target_) camera->TweenCameraFocusToPoint(*target_, kSlideTime);
     } else {
         bgSprite->interactive = false;
-        tween->SetOnFinished([this] { slide->SetActive(false); }, true);
+        tween->SetOnFinished(
+            [this] {
+                slide->SetActive(false);
+                SetActive(false);
+            },
+            true);
         tween->PlayReverse();
         target_.reset();
     }
@@ -107,7 +116,11 @@ void BuildingUpgradeGroup::SyncGameData() {
     buildingNameText->SetText(name);
     buildingDescText->SetText(BuildingDescription(name));
     const auto config = ConfigsManager::GetBuildingConfig(name);
-    const bool hasItems = building_ && config && !config->items.empty();
+    // Until its building stands, the slot shows what it costs to build and how far the work is.
+    const bool toBuild = !building_ || building_->IsInBuilding();
+    buildGrp->SetActive(toBuild);
+    if (toBuild && buildGrp->buildingIndex != buildingIndex) buildGrp->SetBuildingIndex(buildingIndex);
+    const bool hasItems = !toBuild && config && !config->items.empty();
     upgradeGrp->SetActive(hasItems);
     if (hasItems) {
         const auto tiles =

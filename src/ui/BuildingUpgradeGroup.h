@@ -4,13 +4,17 @@
 // for another slot while open switches it at once; opening it while locked (the tutorial) does nothing.
 // While it slides in, the map camera glides onto the building.
 //
+// A slot without a building, or with one under construction, shows the build section instead of the
+// items; when the construction ends the panel reopens on the new building.
+//
 // Nodes: BuildingUpgradeGroup/{Backdrop, Slide/{BuildingNameText, BuildingDescText, StressInfo,
 // BuildingResourcesText, UpgradeGrp/Items/Content/Grid/<item>, UpgradeGrp/ItemInfo/BtnUpgrade,
-// UpgradeGrp/ItemInfo/UpgradingBar/BtnSkip, BtnClose}}.
+// UpgradeGrp/ItemInfo/UpgradingBar/BtnSkip, BuildGrp/BtnBuild, BtnClose}}.
 #include <memory>
 #include <optional>
 
 #include "core/Vector3.h"
+#include "ui/BuildBuildingGroup.h"
 #include "ui/BuildingUpgradeItemInfo.h"
 #include "ui/GameDataObject.h"
 #include "ui/UIUnitStressInfo.h"
@@ -38,6 +42,7 @@ class BuildingUpgradeGroup : public GameDataObject {
     Widget* slide = nullptr;
     TweenPosition* tween = nullptr;
     Node* upgradeGrp = nullptr;
+    BuildBuildingGroup* buildGrp = nullptr;
     ScrollView* scrollView = nullptr;
     Grid* grid = nullptr;
     BuildingUpgradeItemInfo* upgradeItemInfo = nullptr;

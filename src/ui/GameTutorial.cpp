@@ -70,6 +70,9 @@ void GameTutorial::Frame(float dt) {
         };
         world.focus = [&session](Vector3 p, float zoom) { session.Rig().TweenCameraFocusToPoint(p, zoom); };
         world.setCameraTouch = [&session](bool on) { session.cameraLocked = !on; };
+        world.refreshSlot = [&session](int slot) {
+            if (MapView* view = session.View(); view && view->Town()) view->Town()->RefreshSlotButton(slot);
+        };
         // The pair that can merge heads the unit list, where the merge steps point.
         world.sortUnits = [](int unit1, int unit2) {
             PopupUnitsManager::sortingUnitIDs = std::vector<int>{unit1, unit2};

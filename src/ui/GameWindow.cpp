@@ -39,6 +39,10 @@ GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
         root_.Resize({float(f.canvas.Width()), float(f.canvas.Height())});
         root_.ProcessInput(f.input);
         manager_->ProcessInput(f.input);
+        // Opened earlier, a tapped popup would take the same click on its backdrop and close at once.
+        auto tapped = std::move(tappedPopups_);
+        tappedPopups_.clear();
+        for (auto& [className, args] : tapped) OpenPopup(className, std::move(args));
     }));
     steps_.push_back(loop_.Add(FrameStage::Views, [this](const Frame& f) { OnViews(f); }));
     steps_.push_back(
@@ -49,6 +53,7 @@ GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
 GameWindow::~GameWindow() {
     if (instance == this) instance = nullptr;
     if (PopupNoticeMsg::camera == this) PopupNoticeMsg::camera = nullptr;
+    if (BuildingUpgradeGroup::camera == this) BuildingUpgradeGroup::camera = nullptr;
     if (GameServices::shell == &session_.Shell()) {
         GameServices::shell = nullptr;
         GameServices::camera = nullptr;
@@ -69,6 +74,7 @@ void GameWindow::EnableSharing(ScreenCapture& capture, SocialService& social, st
 
 void GameWindow::AnswerShell() {
     PopupNoticeMsg::camera = this;
+    BuildingUpgradeGroup::camera = this;
     // The reward, navigation and settings popups reach the game through these.
     GameServices::shell = &session_.Shell();
     GameServices::camera = this;
@@ -78,7 +84,7 @@ void GameWindow::AnswerShell() {
     };
     session_.pointerOverUi = [this](Vector2 screen) { return root_.IsPointerOverUI(screen); };
     session_.openPopup = [this](const std::string& className, std::vector<std::any> args) {
-        OpenPopup(className, std::move(args));
+        tappedPopups_.emplace_back(className, std::move(args));
     };
     session_.text = [](const std::string& key) { return Localization::Get(key); };
     ShellPopups& ui = session_.ui;
@@ -97,6 +103,16 @@ void GameWindow::AnswerShell() {
 }
 
 PopupBase* GameWindow::OpenPopup(const std::string& className, PopupArgs args) {
+    // The upgrade panel is part of the game screen, not a popup; views ask for it by name all the same.
+    if (className == "BuildingUpgradeGroup") {
+        const int* slot = args.empty() ? nullptr : std::any_cast<int>(&args.front());
+        auto* hud = dynamic_cast<ScreenGame*>(manager_->GetScreen(ScreenGame::kName, false));
+        if (slot && hud && hud->upgradeGrp) {
+            DebugLog::Log("panel: BuildingUpgradeGroup " + std::to_string(*slot));
+            hud->upgradeGrp->Show(true, *slot);
+        }
+        return nullptr;
+    }
     if (!manager_->GetPopupPref(className)) {
         if (noticed_.insert(className).second) DebugLog::Log("popup not built yet: " + className);
         return nullptr;

@@ -71,6 +71,8 @@ class GameWindow : private CameraFocus {
     std::vector<int> steps_;
     Subscription popupClosed_;
     std::unique_ptr<ShareManager> share_;
+    // Popups the map's taps asked for in this frame's input, opened once the UI has had that input.
+    std::vector<std::pair<std::string, PopupArgs>> tappedPopups_;
 };
 
 }  // namespace thornvale

@@ -201,6 +201,9 @@ ScreenGame::ScreenGame() : ScreenBase(kName) {
     questBtnTween = &AddPulse(questBtn);
     AddBarButton(bottom, "CombatBtn", {444, -48}, "icons/attack", "hud_warriors")
         .onClick.Add([this](Button&) { OnCombatantsClick(); });
+
+    // Over the bar buttons while it is out; hidden until a building asks for it.
+    upgradeGrp = &Add<BuildingUpgradeGroup>(kDesign);
 }
 
 ScreenGame::~ScreenGame() {

@@ -15,6 +15,7 @@
 #include "core/Money.h"
 #include "core/Vector3.h"
 #include "ui/BuffIcon.h"
+#include "ui/BuildingUpgradeGroup.h"
 #include "ui/HidenTreasureBtn.h"
 #include "ui/ScreenBase.h"
 #include "ui/UIResourceBar.h"
@@ -60,6 +61,8 @@ class ScreenGame : public ScreenBase {
     TweenScale* questBtnTween = nullptr;
     BuffIconsGroup* buffIcons = nullptr;
     HidenTreasureBtn* treasureBtn = nullptr;
+    // The slide-in upgrade panel of the market and the workshops (`Show(true, slot)` opens it).
+    BuildingUpgradeGroup* upgradeGrp = nullptr;
 
     void SyncGameData() override;
 

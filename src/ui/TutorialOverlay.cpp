@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/DebugLog.h"
 #include "ui/PopupLoading.h"
 #include "ui/widgets/EventListener.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr Vector2 kBlockerSize{4000, 4000};
 constexpr float kBigCanvas = 100000;
+constexpr float kRestTime = 0.3f;  // seconds without a move before the hand counts as resting
 
 }  // namespace
 
@@ -66,6 +68,21 @@ void TutorialOverlay::Update(float dt) {
     // The hand taps the air, so the eye finds it.
     bob_ = std::fmod(bob_ + dt, 1.0f);
     hand->localPosition = handOffset + Vector2{0, 6 * std::sin(bob_ * 2 * 3.14159265f)};
+
+    // A hand that follows a sliding popup or a gliding camera rests after a moment; say where, once.
+    const Vector2 place = driver->WorldPosition();
+    const Vector2 moved = place - lastPlace_;
+    lastPlace_ = place;
+    if (!hand->ActiveInHierarchy() || std::abs(moved.x) > 0.5f || std::abs(moved.y) > 0.5f) {
+        still_ = 0;
+        placeLogged_ = false;
+        return;
+    }
+    still_ += dt;
+    if (placeLogged_ || still_ < kRestTime) return;
+    placeLogged_ = true;
+    DebugLog::Log("tutorial: hand at " + std::to_string(std::lround(place.x)) + "," +
+                  std::to_string(std::lround(place.y)));
 }
 
 UiTutorialView::UiTutorialView(UIRoot& root, GUIManager& manager, Audio* audio, TutorialWorld world)

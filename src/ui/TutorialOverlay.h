@@ -48,6 +48,10 @@ class TutorialOverlay : public Panel {
 
   private:
     float bob_ = 0;
+    // The log names where the hand rests once it has stopped moving (the window test taps there).
+    Vector2 lastPlace_{-1e9f, -1e9f};
+    float still_ = 0;
+    bool placeLogged_ = false;
 };
 
 // What the UI needs of the map to point into it; unset hooks find nothing and do nothing.

@@ -101,6 +101,29 @@ TEST_F(CameraRigTest, PanLimitsHoldAndSwitchedOffInputLeavesTheCameraAlone) {
     EXPECT_FALSE(rig.TakeTap());
 }
 
+// Under the tutorial's mask the camera holds still, but the thing in the mask's hole still takes a tap.
+TEST_F(CameraRigTest, WithMovesOffADragMovesNothingAndATapStillCounts) {
+    rig.movesEnabled = false;
+    const Vector3 focus = rig.camera.focus;
+    input.Press({270, 480});
+    Frame();
+    input.Move({300, 400});
+    input.Wheel({300, 400}, 3);
+    Frame();
+    input.Release({300, 400});
+    Frame();
+    EXPECT_FALSE(moved);
+    ExpectNear(rig.camera.focus, focus);
+    EXPECT_FALSE(rig.TakeTap());  // a drag is no tap
+    input.Press({50, 60});
+    Frame();
+    input.Release({52, 61});
+    Frame();
+    const auto tap = rig.TakeTap();
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->x, 52);
+}
+
 TEST_F(CameraRigTest, APressAndReleaseInPlaceIsATap) {
     input.Press({50, 60});
     Frame();

@@ -85,7 +85,9 @@ class ScriptedPlayer : public TutorialView {
             town->UnlockBuilding(slot, false);
         } else if (path == kPopups + "PopupHireUnits/Background/HireUnitGroup/BtnHire") {
             const auto barracks = town->GetBuildingBySlot(slot);
-            refused += town->CanHireUnit("Warrior", 0, barracks).has_value();
+            const bool refusedHire = town->CanHireUnit("Warrior", 0, barracks).has_value();
+            refused += refusedHire;
+            hires += !refusedHire;
             town->HireUnit("Warrior", 0, barracks);
         } else if (path == kRaider) {
             enemy = NewestRaider();
@@ -141,7 +143,7 @@ class ScriptedPlayer : public TutorialView {
     std::vector<std::string> messages;
     std::vector<int> sorting;
     std::shared_ptr<UnitData> firstMerge, enemy;
-    int slot = -1, refused = 0, merges = 0, fights = 0;
+    int slot = -1, refused = 0, hires = 0, merges = 0, fights = 0;
     bool messageOpen = false, ready = false, finished = false;
 };
 
@@ -222,6 +224,7 @@ TEST_F(TutorialContent, PlaysItselfFromTheFirstSlotTapToTheEnd) {
     EXPECT_TRUE(driver->Finished());
     EXPECT_TRUE(view->finished);
     EXPECT_EQ(view->refused, 0);  // every tap the tutorial asked for was one the town could carry out
+    EXPECT_EQ(view->hires, 2);    // the two warriors of the merge were hired, paid by the supplies
     EXPECT_EQ(view->merges, 1);
     EXPECT_EQ(view->sorting.size(), 2u);
     const auto town = TownData::Current();
@@ -244,16 +247,24 @@ TEST_F(TutorialContent, PlaysItselfFromTheFirstSlotTapToTheEnd) {
 }
 
 // A save in the middle of each kind of step: a message, a wait for a popup, a wait for a town value
-// (and a sub-step after one), an added unit, the merge under way and the fight under way.
+// (and a sub-step after one), a hire under way, the step after the supplies, the merge under way, an
+// added unit and the fight under way.
 TEST_F(TutorialContent, ASaveInTheMiddleOfEachKindOfStepResumesThereAndPlaysToTheEnd) {
     struct Case {
         std::string at;
         std::string resumesAt;
     };
     const std::vector<Case> cases = {
-        {"welcome", "welcome"},       {"tap_farm", "tap_farm"},   {"farm_wait", "farm_wait"},
-        {"farmer", "farm_wait"},      {"volunteer", "volunteer"}, {"open_warriors", "open_warriors"},
-        {"merge_wait", "merge_wait"}, {"fight", "fight"},
+        {"welcome", "welcome"},
+        {"tap_farm", "tap_farm"},
+        {"farm_wait", "farm_wait"},
+        {"farmer", "farm_wait"},
+        {"training", "training"},
+        {"tap_barracks_hire", "tap_barracks_hire"},
+        {"open_warriors", "open_warriors"},
+        {"merge_wait", "merge_wait"},
+        {"tap_raider", "tap_raider"},
+        {"fight", "fight"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
@@ -264,6 +275,7 @@ TEST_F(TutorialContent, ASaveInTheMiddleOfEachKindOfStepResumesThereAndPlaysToTh
         ASSERT_EQ(Step(), config->GetIndex(c.at));
         const int warriors = CountLive("Warrior", 0);
         const int raiders = CountLive("Raider", 2);
+        const ResourceData stock = TownData::Current()->resources;
         Restart();
         // The resumed step starts again; one whose condition already holds passes at once.
         const auto& resumed = config->steps[static_cast<std::size_t>(config->GetIndex(c.resumesAt))];
@@ -277,6 +289,8 @@ TEST_F(TutorialContent, ASaveInTheMiddleOfEachKindOfStepResumesThereAndPlaysToTh
         EXPECT_TRUE(MapData::current->lockDay);        // the day stays stopped through the tutorial
         EXPECT_EQ(CountLive("Warrior", 0), warriors);  // a resumed step adds no unit twice
         EXPECT_EQ(CountLive("Raider", 2), raiders);
+        EXPECT_EQ(TownData::Current()->resources.elixir, stock.elixir);  // nor pays the supplies twice
+        EXPECT_EQ(TownData::Current()->resources.gold, stock.gold);
         ASSERT_TRUE(PlayUntil(""));
         EXPECT_EQ(view->refused, 0);
     }

@@ -335,24 +335,29 @@ TEST_F(TutorialMachine, HandMaskBlockersAndCameraFollowTheStep) {
     EXPECT_EQ(view.zooms.back(), 5);  // the default zoom
 }
 
-TEST_F(TutorialMachine, ARestartInsideSubStepsResumesAtTheEnclosingStepAndCountsAnalyticsOnce) {
+TEST_F(TutorialMachine, ARestartInsideSubStepsResumesAtTheEnclosingStepAndCountsAnalyticsAndRewardsOnce) {
     Step first = TextStep("One.");
     first.analytics = "tut_one";
     Step group = TextStep("Two.");
     group.lockDay = true;
     group.analytics = "tut_two";
+    group.rewards = ResourceData{.gold = 40, .elixir = 20};
     Step sub1 = TextStep("Two, a.");
     sub1.subStep = true;
     Step sub2 = TextStep("Two, b.");
     sub2.subStep = true;
     const std::vector<Step> steps = {first, group, sub1, sub2, TextStep("Three.")};
 
+    const ResourceData stock = town->resources;
     Start(steps);
     view.ready = true;
     Frames(1);
+    EXPECT_EQ(town->resources.elixir, stock.elixir);  // paid when the step passes, not when it shows
     view.ready = true;
     Frames(1);
     EXPECT_EQ(GameData::Instance->tutorialEventIndex, 2);
+    EXPECT_EQ(town->resources.gold, stock.gold + 40);
+    EXPECT_EQ(town->resources.elixir, stock.elixir + 20);
     GameData::modified = false;
     view.ready = true;
     Frames(1);
@@ -368,6 +373,7 @@ TEST_F(TutorialMachine, ARestartInsideSubStepsResumesAtTheEnclosingStepAndCounts
     view.ready = true;
     Frames(1);
     EXPECT_EQ(GameData::Instance->tutorialEventIndex, 2);  // a step passed before counts only once
+    EXPECT_EQ(town->resources.elixir, stock.elixir + 20);  // and pays only once
 }
 
 TEST_F(TutorialMachine, AnAddedUnitKeepsItsBuildingsOwnerAndIsNotAddedAgainOnResume) {

@@ -220,6 +220,41 @@ TEST_F(BuildingPopups, TheUpgradePanelSwitchesSlotsIgnoresRepeatsAndLocksAndGlid
     panel.Show(true, kFarm);
     EXPECT_EQ(panel.buildingIndex, -1);
     BuildingUpgradeGroup::camera = nullptr;
+    EXPECT_FALSE(panel.ActiveSelf());  // gone with its backdrop once it slid out
+}
+
+// An empty slot shows the build section; the build pays once, its bar follows the construction, and
+// when the building stands the panel reopens on its items.
+TEST_F(BuildingPopups, ThePanelBuildsAnEmptySlotAndReopensOnTheNewBuilding) {
+    town->resources = ResourceData{.food = 1000, .gold = 1000};
+    auto& panel = root.Add<BuildingUpgradeGroup>();
+    Frames(0.1f);
+    panel.Show(true, kFarm);
+    Frames(0.5f);
+    ASSERT_TRUE(panel.buildGrp->ActiveInHierarchy());
+    EXPECT_FALSE(panel.upgradeGrp->ActiveSelf());
+    EXPECT_EQ(panel.Find<Label>("Slide/BuildGrp/BtnBuild/CostText")->Text(), "Gold: 20, Food: 40");
+    EXPECT_FALSE(panel.buildGrp->buildProgressBar->ActiveSelf());
+
+    auto* build = panel.Find<Button>("Slide/BuildGrp/BtnBuild");
+    ASSERT_TRUE(build->Click());
+    EXPECT_FALSE(build->ActiveSelf() && build->Click());  // a second tap builds nothing more
+    EXPECT_EQ(town->resources, (ResourceData{.food = 960, .gold = 980}));
+    const auto farm = town->GetBuildingBySlot(kFarm);
+    ASSERT_TRUE(farm && farm->IsInBuilding());
+    Frames(5);
+    EXPECT_TRUE(panel.buildGrp->buildProgressBar->ActiveInHierarchy());
+    EXPECT_NEAR(panel.buildGrp->buildProgressBar->value, 0.5f, 0.05f);  // 5 s of the farm's 10
+    EXPECT_EQ(panel.buildGrp->buildTimeText->Text(), "00:00:05");
+
+    Frames(5.5f);
+    EXPECT_FALSE(farm->IsInBuilding());
+    EXPECT_EQ(panel.buildingIndex, kFarm);
+    EXPECT_EQ(panel.Building(), farm);
+    EXPECT_FALSE(panel.buildGrp->ActiveSelf());
+    EXPECT_TRUE(panel.upgradeGrp->ActiveInHierarchy());
+    ASSERT_TRUE(panel.SelectedItem());
+    EXPECT_EQ(town->resources, (ResourceData{.food = 960, .gold = 980}));
 }
 
 }  // namespace

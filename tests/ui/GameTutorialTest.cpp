@@ -54,6 +54,11 @@ TEST_F(GameTutorialTest, ANewGameStartsTheTutorialAndItsMaskHoldsTheCamera) {
     auto* message = window.Root().Find<PopupTutorial>("GUIManager/Popups/PopupTutorial");
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->ActiveInHierarchy());
+    // The slots the tutorial holds back show no unlock button; the farm's does.
+    const TownView* slots = window.Session().View()->Town();
+    ASSERT_TRUE(slots);
+    EXPECT_TRUE(slots->GetBuildingBySlot(1)->UnlockButtonShown());
+    EXPECT_FALSE(slots->GetBuildingBySlot(7)->UnlockButtonShown());
 
     // A reload shows its loading popup during a message: the message leaves it open.
     auto* loading = window.Manager().CreatePopup<PopupLoading>();
@@ -73,6 +78,14 @@ TEST_F(GameTutorialTest, ANewGameStartsTheTutorialAndItsMaskHoldsTheCamera) {
     // The tutorial keeps the camera on the farm; the drag itself moves nothing.
     EXPECT_NEAR(window.Session().Rig().camera.focus.x, before.focus.x, 0.5);
     EXPECT_NEAR(window.Session().Rig().camera.focus.z, before.focus.z, 0.5);
+
+    // A tap in the mask's hole reaches the farm's slot below: its popup opens and the step moves on.
+    Frames(15);
+    const Node* hole = window.Root().Find("Tutorial/Driver");
+    ASSERT_TRUE(hole);
+    Tap(hole->WorldPosition());
+    Frames(2);
+    EXPECT_EQ(GameData::Instance->tutorial, ConfigsManager::tutorial->GetIndex("build_farm"));
 }
 
 TEST_F(GameTutorialTest, ThePairThatCanMergeHeadsTheUnitList) {

@@ -130,11 +130,14 @@ TEST_F(GameWindowTest, ShellPopupsOpenByClassNameAndEventsWaitUntilNoPopupIsOpen
                                    [] { return std::make_unique<StubPopup>("PopupEventActive"); });
     LoadMap(window);
 
-    // A view's wish by name reaches the registry; a class not built yet is a notice, logged once.
+    // A view's wish by name reaches the registry once the UI has had the frame's input; a class not
+    // built yet is a notice, logged once.
     window.Session().OpenPopup(PopupInfo::kClassName, {std::string("Farm"), std::string("Grows food.")});
+    Step();
     EXPECT_EQ(window.Manager().activedPopupCount, 1);
     EXPECT_EQ(window.OpenPopup("PopupNobodyBuilt"), nullptr);
     window.Session().OpenPopup("PopupNobodyBuilt");
+    Step();
     EXPECT_EQ(Logged("popup not built yet: PopupNobodyBuilt"), 1);
 
     GameData::Instance->eventData->crIssues.push_back({0, EventData::Status::Actived, -1});
@@ -254,6 +257,44 @@ TEST_F(GameWindowTest, TheSettingsShareButtonSharesAPictureOfTheWholeFrameWithTh
     EXPECT_EQ(ReadWholeFile(path), "frame with the settings popup");
     EXPECT_EQ(social.calls, std::vector<std::string>{"share " + path + " image/* " +
                                                      ConfigsManager::commonConfig->shareText});
+}
+
+// A quick click (press and release within one frame) on a slot: the popup it opens does not take the
+// same click on its backdrop and close at once.
+TEST_F(GameWindowTest, AClickWithinOneFrameOnASlotOpensItsPopupAndItStaysOpen) {
+    GameWindow window(loop, audio, false);
+    LoadMap(window);
+    const SceneObject* farm = window.Session().MapScene()->Find("Map/Town/Buildings/Farm");
+    ASSERT_TRUE(farm);
+    window.Session().Rig().camera.focus = farm->WorldPosition();
+    Step();
+    const Vector2 at = window.Session().Rig().camera.Project(farm->WorldPosition());
+    input.Press(at);
+    input.Release(at);
+    Frames(10);
+    auto* popup = window.Root().Find<PopupBase>("GUIManager/Popups/PopupBuildBuilding");
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->ActiveInHierarchy());
+    EXPECT_FALSE(popup->destroyed);
+}
+
+// The upgrade panel belongs to the game screen; a view asks for it by name like a popup, and it leaves
+// nothing over the map once it slid out.
+TEST_F(GameWindowTest, TheUpgradePanelOpensOnTheGameScreenByNameAndGoesWhenClosed) {
+    GameWindow window(loop, audio, false);
+    LoadMap(window);
+    auto* panel = window.Root().Find<BuildingUpgradeGroup>("GUIManager/Screens/Game/BuildingUpgradeGroup");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->ActiveInHierarchy());
+    EXPECT_EQ(window.OpenPopup("BuildingUpgradeGroup", {1}), nullptr);
+    Frames(10);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_EQ(panel->buildingIndex, 1);
+    EXPECT_TRUE(panel->buildGrp->ActiveInHierarchy());  // the farm's slot is still empty
+    EXPECT_EQ(Logged("panel: BuildingUpgradeGroup 1"), 1);
+    panel->Close();
+    Frames(10);
+    EXPECT_FALSE(panel->ActiveInHierarchy());
 }
 
 }  // namespace

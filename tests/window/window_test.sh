@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The game in a real X window on a virtual display: it shows the map, a click on the home opens its
-# popup and a click beside it closes it, a drag moves the camera, a click reaches the game as a tap, and the
-# window's close button saves. usage: window_test.sh THORNVALE_BINARY
+# The game in a real X window on a virtual display, in two sessions. A new player's: the window shows
+# the map, the tutorial is played by clicks through its first steps (the welcome, the farm's slot, its
+# build button), and the window's close button saves. Then a player past the tutorial: a click on the
+# home opens its popup and a click beside it closes it, a drag moves the camera, a click reaches the
+# game as a tap, and closing saves again.
+# usage: window_test.sh THORNVALE_BINARY
 set -euo pipefail
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,21 +42,110 @@ export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 # Leaks inside the X and SDL libraries are not the game's.
 export ASAN_OPTIONS=detect_leaks=0
 
-"$game" --data-dir "$work/data" play --verbose >"$work/game.log" 2>&1 &
-game_pid=$!
-wait_for "map shown"
-window=$(xdotool search --sync --name '^Thornvale$' | head -1)
-[ -n "$window" ] || fail "no window named Thornvale"
+# Starts the game on the test's store and waits for its map and its window.
+start_game() {
+  "$game" --data-dir "$work/data" play --verbose >"$work/game.log" 2>&1 &
+  game_pid=$!
+  wait_for "map shown"
+  window=$(xdotool search --sync --name '^Thornvale$' | head -1)
+  [ -n "$window" ] || fail "no window named Thornvale"
+}
+# Presses the window's close button and checks the game saved on the way out.
+close_game() {
+  python3 "$here/close_window.py" "$window"
+  for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not close"
+  wait "$game_pid" || fail "the game exited with an error"
+  game_pid=""
+  grep -q "quit: the game was saved" "$work/game.log" || fail "the quit hook did not run"
+  "$game" --data-dir "$work/data" save check | grep -q "factory_data_pellet.*valid" || fail "no saved map"
+}
+# Where the tutorial's hand rested last since step $1 started, as "x y" in window pixels.
+hand_at() {
+  awk -v step="tutorial: step $1 " 'index($0, step) { seen = 1 } seen && /tutorial: hand at/ { at = $NF }
+    END { if (at != "") { sub(",", " ", at); print at } }' "$work/game.log"
+}
+# Clicks at $2 $3 until step $1 starts: a tap while the message still types is ignored.
+click_until_step() {
+  for _ in $(seq 20); do
+    xdotool mousemove --window "$window" "$2" "$3" click 1
+    for _ in $(seq 10); do
+      grep -q "tutorial: step $1 " "$work/game.log" && return 0
+      sleep 0.1
+    done
+  done
+  fail "clicks at $2,$3 did not start tutorial step $1"
+}
+# Waits for the hand to rest in step $1, then clicks there until step $2 starts.
+click_hand() {
+  local at=""
+  for _ in $(seq 200); do
+    at=$(hand_at "$1")
+    [ -n "$at" ] && break
+    sleep 0.1
+  done
+  [ -n "$at" ] || fail "the hand of tutorial step $1 never rested"
+  sleep 0.5 # a resting hand may still be on a popup's last frames of sliding in
+  at=$(hand_at "$1")
+  # shellcheck disable=SC2086
+  click_until_step "$2" $at
+}
 
-# The map's first frame may still be on its way to the screen: look a few times.
-for _ in $(seq 30); do
-  import -window "$window" "$work/shot.png"
-  green=$(convert "$work/shot.png" -fuzz 4% -fill white -opaque '#7FB24A' -fill black +opaque white -colorspace gray \
-    -format '%[fx:mean]' info:)
-  awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' && break
-  sleep 0.1
-done
-awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' || fail "the screenshot shows little meadow ($green of the window)"
+# The map's first frame may still be on its way to the screen, under the loading popup's fade: look a
+# few times until the meadow shows.
+see_meadow() {
+  for _ in $(seq 30); do
+    import -window "$window" "$work/shot.png"
+    green=$(convert "$work/shot.png" -fuzz 4% -fill white -opaque '#7FB24A' -fill black +opaque white -colorspace gray \
+      -format '%[fx:mean]' info:)
+    awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' && break
+    sleep 0.1
+  done
+  awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' || fail "the screenshot shows little meadow ($green of the window)"
+}
+
+# ---- a new player
+start_game
+see_meadow
+
+# The welcome message takes a tap on its box (the bottom of the window); the hand then points at the
+# farm's slot, and then at the build button of the popup the slot opened.
+wait_for "tutorial: step 0 welcome"
+click_until_step 1 270 846
+click_hand 1 2
+click_hand 2 3
+grep -q "tutorial: step 3 farm_wait" "$work/game.log" || fail "the farm's build did not start"
+close_game
+
+# ---- the same player past the tutorial (its tap blockers would take the drag), nothing else pending
+"$game" --data-dir "$work/data" save export "$work/save.json" >/dev/null
+python3 - "$work/save.json" <<'PY'
+import json, sys
+save = json.load(open(sys.argv[1]))
+profile = save["documents"]["data"]
+assert profile["tutorial"] >= 3, profile["tutorial"]
+profile["tutorial"] = profile["tutorialMax"] = 1000
+# Nothing may cover the map: no random event left to offer, no daily gift due before tomorrow.
+profile["eventData"]["crIssues"] = []
+profile["eventData"]["activedIssues"] = list(range(100))
+profile["dailyReward"]["nextDate"] = "9999-01-01T00:00:00.0000000"
+json.dump(save, open(sys.argv[1], "w"))
+PY
+"$game" --data-dir "$work/data" save import "$work/save.json" >/dev/null
+start_game
+see_meadow
+sleep 0.5 # the loading popup's last frames of fading
+grep -q "tutorial: step" "$work/game.log" && fail "the tutorial started again"
+
+# The home stands where the log says; a click on it opens its upgrade popup, and a click on the
+# darkened backdrop beside the popup closes it (it then fades out before the drag below).
+read -r home_x home_y < <(sed -n 's/.*building Home at screen (\([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$work/game.log" | head -1)
+[ -n "${home_y:-}" ] || fail "the log names no screen point for the home"
+xdotool mousemove --window "$window" "$home_x" "$home_y" click 1
+wait_for "popup: PopupUpgradeBuilding"
+xdotool mousemove --window "$window" 5 5 click 1
+wait_for "popup closed: PopupUpgradeBuilding"
+sleep 1
 
 # The home stands where the log says; a click on it opens its upgrade popup, and a click on the
 # darkened backdrop beside the popup closes it (it then fades out before the drag below).
@@ -77,12 +169,5 @@ xdotool mouseup 1
 wait_for "camera: focus"
 xdotool mousemove --window "$window" 120 150 click 1
 wait_for "tap: screen"
-
-python3 "$here/close_window.py" "$window"
-for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not close"
-wait "$game_pid" || fail "the game exited with an error"
-game_pid=""
-grep -q "quit: the game was saved" "$work/game.log" || fail "the quit hook did not run"
-"$game" --data-dir "$work/data" save check | grep -q "factory_data_pellet.*valid" || fail "no saved map"
-echo "ok: the window showed the map ($green meadow), opened the home's popup on a click, took a drag and a tap, and saved on close"
+close_game
+echo "ok: the window showed the map ($green meadow), played the tutorial's first steps, opened the home's popup on a click, took a drag and a tap, and saved on close"
