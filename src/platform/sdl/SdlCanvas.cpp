@@ -150,8 +150,15 @@ void SdlCanvas::Clear(Color color) {
     alphas_.clear();
     alpha_ = 1;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+    // Done with the first drawing: a first opaque fill of the whole surface (the ground) takes its place.
+    pendingClear_ = color;
+}
+
+void SdlCanvas::Flush() {
+    if (!pendingClear_) return;
+    SDL_SetRenderDrawColor(renderer_, pendingClear_->r, pendingClear_->g, pendingClear_->b, 255);
     SDL_RenderClear(renderer_);
+    pendingClear_.reset();
 }
 
 SDL_Surface* SdlCanvas::LoadPixels(const std::string& path, Picture& picture) {
@@ -248,10 +255,12 @@ void SdlCanvas::Blit(Picture& picture, RectF source, RectF dest, Color tint, boo
         if (SDL_Texture* scaled = Scaled(picture, src, width, height)) {
             SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(scaled, c.a);
+            Flush();
             SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
             return;
         }
     }
+    Flush();
     SDL_SetTextureColorMod(picture.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(picture.texture, c.a);
     if (mirrored)
@@ -325,6 +334,7 @@ void SdlCanvas::DrawNineSlice(const std::string& path, Insets b, RectF dest, Col
         SDL_SetTextureColorMod(whole, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(whole, c.a);
         const SDL_FRect dst{dest.x, dest.y, float(w), float(h)};
+        Flush();
         SDL_RenderCopyF(renderer_, whole, nullptr, &dst);
         return;
     }
@@ -396,6 +406,7 @@ void SdlCanvas::Triangles(const std::vector<SDL_Vertex>& vertices, SDL_Texture* 
                                         [](const SDL_Vertex& v) { return v.color.a == 255; });
         SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
+    Flush();
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size() / 3 * 3),
                        nullptr, 0);
 }
@@ -489,6 +500,7 @@ void SdlCanvas::DrawText(std::string_view text, RectF box, const TextStyle& styl
         SDL_SetTextureAlphaMod(entry.texture, c.a);
         const SDL_FRect dst{std::round(box.x + line.topLeft.x), std::round(box.y + line.topLeft.y),
                             float(entry.width), float(entry.height)};
+        Flush();
         SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
     }
 }
@@ -496,6 +508,12 @@ void SdlCanvas::DrawText(std::string_view text, RectF box, const TextStyle& styl
 void SdlCanvas::FillRect(RectF rect, Color color) {
     const Color c = Apply(color);
     if (c.a != 255 && BlendOnSurface(rect, c)) return;
+    if (c.a == 255 && pendingClear_ && clips_.empty() && rect.x <= 0 && rect.y <= 0 &&
+        rect.Right() >= float(Width()) && rect.Bottom() >= float(Height())) {
+        pendingClear_ = c;  // the same pixels as the clear it replaces
+        return;
+    }
+    Flush();
     // An opaque fill needs no blending, which the software renderer does pixel by pixel.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -505,6 +523,7 @@ void SdlCanvas::FillRect(RectF rect, Color color) {
 
 bool SdlCanvas::BlendOnSurface(RectF rect, Color c) {
     if (!software_ || software_->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    Flush();
     SDL_RenderFlush(renderer_);  // whatever the renderer still holds goes under this
     // The renderer's rectangle: place and size cut to whole pixels, at least one pixel, then clipped.
     const SDL_Rect whole{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};

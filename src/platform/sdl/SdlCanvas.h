@@ -8,7 +8,8 @@
 // kept ready: a 9-slice is put together once per size, a picture drawn at one size for more than a
 // frame is stretched once, both then copied unstretched, and with the
 // renderer's surface at hand a translucent rectangle (a popup's backdrop) is blended here, four pixels
-// at a time, to the same values the renderer gives.
+// at a time, to the same values the renderer gives. A frame's clear waits for its first drawing, which
+// takes its place when it is an opaque fill of the whole surface (the ground).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -41,6 +42,8 @@ class SdlCanvas final : public Canvas {
     void SetSoftwareSurface(SDL_Surface* surface) { software_ = surface; }
     // Texts not drawn for this many frames are dropped from the cache.
     void EndFrame();
+    // Draws what is still held back (a clear) before the pixels are read or shown.
+    void Flush();
     // How many texts were rendered to textures so far (the text cache's misses).
     long TextRenders() const { return textRenders_; }
 
@@ -142,6 +145,8 @@ class SdlCanvas final : public Canvas {
     std::map<SliceKey, SliceEntry> slices_;
     std::map<ScaledKey, ScaledEntry> scaled_;
     SDL_Surface* software_ = nullptr;
+
+    std::optional<Color> pendingClear_;
     std::vector<RectF> clips_;
     std::vector<float> alphas_;
     float alpha_ = 1;

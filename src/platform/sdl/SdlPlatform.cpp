@@ -78,6 +78,7 @@ std::vector<std::uint32_t> SdlPlatform::ReadPixels() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
+    canvas_->Flush();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4) != 0)
         pixels.clear();
     return pixels;
@@ -109,6 +110,7 @@ void SdlPlatform::Present() {
         WritePng(pendingCapture_);
         pendingCapture_.clear();
     }
+    canvas_->Flush();
     canvas_->EndFrame();
     SDL_RenderPresent(renderer_);
     presented_ = true;

@@ -73,5 +73,25 @@ TEST(SdlCanvas, TranslucentRectanglesBlendedOnTheSurfaceMatchTheRenderersToTheBy
     EXPECT_EQ(differing, 0u);
 }
 
+TEST(SdlCanvas, AClearIsDrawnWithTheFrameOrReplacedByAnOpaqueFillOfTheWholeSurface) {
+    SdlPlatform platform(Offscreen());
+    Canvas& canvas = platform.GetCanvas();
+    auto pixel = [&](int x, int y) { return platform.ReadPixels()[std::size_t(y) * 540 + x] & 0xFFFFFF; };
+    canvas.Clear(Color::Hex(0x0000FF));
+    EXPECT_EQ(pixel(10, 10), 0x0000FFu) << "nothing drawn: the clear";
+    canvas.Clear(Color::Hex(0x0000FF));
+    canvas.FillRect({0, 0, 540, 960}, Color::Hex(0x00FF00));
+    canvas.FillRect({0, 0, 10, 10}, Color::Hex(0xFF0000));
+    EXPECT_EQ(pixel(5, 5), 0xFF0000u);
+    EXPECT_EQ(pixel(500, 900), 0x00FF00u) << "the whole-surface fill in the clear's place";
+    canvas.Clear(Color::Hex(0x0000FF));
+    {
+        ScopedClip clip(canvas, {0, 0, 100, 100});
+        canvas.FillRect({0, 0, 540, 960}, Color::Hex(0x00FF00));
+    }
+    EXPECT_EQ(pixel(50, 50), 0x00FF00u);
+    EXPECT_EQ(pixel(500, 900), 0x0000FFu) << "a clipped fill covers only its clip";
+}
+
 }  // namespace
 }  // namespace thornvale
