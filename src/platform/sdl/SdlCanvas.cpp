@@ -327,15 +327,33 @@ void SdlCanvas::DrawNineSlice(const std::string& path, Insets b, RectF dest, Col
     RectF f;
     Picture* picture = Resolve(path, f);
     if (!picture) return Placeholder(dest);
-    if (SDL_Texture* whole = Slices(path, *picture, f, b, dest)) {
+    if (const SliceEntry* slices = Slices(path, *picture, f, b, dest)) {
+        SDL_Texture* whole = slices->texture;
         int w = 0, h = 0;
         SDL_QueryTexture(whole, nullptr, nullptr, &w, &h);
         const Color c = Apply(tint);
         SDL_SetTextureColorMod(whole, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(whole, c.a);
-        const SDL_FRect dst{dest.x, dest.y, float(w), float(h)};
         Flush();
-        SDL_RenderCopyF(renderer_, whole, nullptr, &dst);
+        const SDL_Rect& m = slices->opaqueMiddle;
+        if (c != colors::kWhite || m.w <= 0 || m.h <= 0) {
+            const SDL_FRect dst{dest.x, dest.y, float(w), float(h)};
+            SDL_RenderCopyF(renderer_, whole, nullptr, &dst);
+            return;
+        }
+        // An opaque middle is copied without blending (the most of a panel); the borders around it blend.
+        const SDL_Rect parts[5] = {{0, 0, w, m.y},
+                                   {0, m.y + m.h, w, h - m.y - m.h},
+                                   {0, m.y, m.x, m.h},
+                                   {m.x + m.w, m.y, w - m.x - m.w, m.h},
+                                   m};
+        for (const SDL_Rect& part : parts) {
+            if (part.w <= 0 || part.h <= 0) continue;
+            SDL_SetTextureBlendMode(whole, &part == &parts[4] ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_FRect dst{dest.x + float(part.x), dest.y + float(part.y), float(part.w), float(part.h)};
+            SDL_RenderCopyF(renderer_, whole, &part, &dst);
+        }
+        SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
         return;
     }
     // Borders never overlap: a box smaller than its borders squeezes them evenly.
@@ -353,7 +371,8 @@ void SdlCanvas::DrawNineSlice(const std::string& path, Insets b, RectF dest, Col
         }
 }
 
-SDL_Texture* SdlCanvas::Slices(const std::string& path, Picture& picture, RectF f, Insets b, RectF dest) {
+const SdlCanvas::SliceEntry* SdlCanvas::Slices(const std::string& path, Picture& picture, RectF f, Insets b,
+                                               RectF dest) {
     // A box between whole pixels (a popup sliding in) is drawn part by part as it moves.
     if (dest.x != std::floor(dest.x) || dest.y != std::floor(dest.y)) return nullptr;
     const float kx = std::min(1.0f, dest.w / std::max(1.0f, b.left + b.right));
@@ -386,16 +405,27 @@ SDL_Texture* SdlCanvas::Slices(const std::string& path, Picture& picture, RectF 
 
     SliceEntry& entry = slices_[{path, b.left, b.top, b.right, b.bottom, int(dest.w * 64), int(dest.h * 64)}];
     entry.lastUsed = frame_;
-    if (entry.texture) return entry.texture;
+    if (entry.texture) return &entry;
     SDL_Surface* pixels = Pixels(picture);
     if (!pixels) return nullptr;
     SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!whole) return nullptr;
     for (Part& part : parts) SDL_BlitScaled(pixels, &part.src, whole, &part.dst);
+    if (parts.size() == 9) {
+        const SDL_Rect& middle = parts[4].dst;
+        bool opaque = true;
+        for (int y = middle.y; opaque && y < middle.y + middle.h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(whole->pixels) + std::ptrdiff_t(y) * whole->pitch);
+            for (int x = middle.x; opaque && x < middle.x + middle.w; ++x) opaque = (row[x] >> 24) == 0xFF;
+        }
+        if (opaque) entry.opaqueMiddle = middle;
+    }
     entry.texture = SDL_CreateTextureFromSurface(renderer_, whole);
     SDL_FreeSurface(whole);
-    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    return entry.texture;
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return &entry;
 }
 
 void SdlCanvas::Triangles(const std::vector<SDL_Vertex>& vertices, SDL_Texture* texture) {
@@ -543,13 +573,15 @@ bool SdlCanvas::BlendOnSurface(RectF rect, Color c) {
         int x = 0;
 #if defined(__SSE2__)
         // Four pixels at a time: bytes B, G, R and the unused one widened to 16 bits.
-        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+        const __m128i zero = _mm_setzero_si128();
+        // t / 255 rounded down is (t * 0x8081) >> 23 for every 16-bit t: the high half, shifted by 7.
+        const __m128i by255 = _mm_set1_epi16(short(0x8081));
         const __m128i keep = _mm_set1_epi16(short(inva));
         const __m128i add = _mm_set_epi16(0, short(r), short(g), short(b), 0, short(r), short(g), short(b));
         const __m128i rgbOnly = _mm_set1_epi32(0x00FFFFFF);
         auto blend = [&](__m128i v) {
             const __m128i t = _mm_mullo_epi16(v, keep);
-            const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+            const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(t, by255), 7);
             return _mm_add_epi16(q, add);
         };
         for (; x + 4 <= area.w; x += 4) {

@@ -100,6 +100,7 @@ class SdlCanvas final : public Canvas {
     using SliceKey = std::tuple<std::string, float, float, float, float, int, int>;
     struct SliceEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Rect opaqueMiddle{0, 0, 0, 0};  // the middle part when every pixel of it is opaque
         long lastUsed = 0;
     };
     // Picture, the part of it (texture pixels) and the size it is stretched to.
@@ -131,7 +132,8 @@ class SdlCanvas final : public Canvas {
     // null until then (the renderer stretches it meanwhile) or when it cannot be made.
     SDL_Texture* Scaled(Picture& picture, const SDL_Rect& src, int width, int height);
     // The 9-slice at `dest`'s size, put together once; null when it cannot be.
-    SDL_Texture* Slices(const std::string& path, Picture& picture, RectF frame, Insets borders, RectF dest);
+    const SliceEntry* Slices(const std::string& path, Picture& picture, RectF frame, Insets borders,
+                             RectF dest);
     // A translucent fill on the software surface; false when the renderer must do it.
     bool BlendOnSurface(RectF rect, Color color);
 
