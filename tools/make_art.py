@@ -930,6 +930,43 @@ def farm_fields(sc, lv):
         field(sc, *FIELD_SPOTS[i], crop=crops[i])
 
 
+CROP_STAGES = 4
+
+
+def mix(a, b, t):
+    return hexc([x + (y - x) * t for x, y in zip(rgb(a), rgb(b))])
+
+
+def farm_crops(sc, i, stage):
+    """The crop of field i while its worker works it: taller and riper at each stage, over the field's rows."""
+    x0, z0, x1, z1 = FIELD_SPOTS[i]
+    ripe = ["#E8C547", "#5E9E3A", "#E0A030", "#E8C547"][i]
+    t = stage / CROP_STAGES
+    col, k = mix("#8CC04F", ripe, t), 0.7 + 0.45 * stage
+    stalks = []
+    z = z0 + 0.6
+    while z < z1 - 0.3:
+        x = x0 + 0.7
+        while x < x1 - 0.5:
+            px, py = P(x, 0, z)
+            stalks.append(path("M%s %sl%s %sM%s %sl0.2 %sM%s %sl%s %s" % (
+                n(px), n(py), n(-1.6 * k), n(-4.2 * k), n(px), n(py), n(-5 * k), n(px), n(py), n(1.8 * k), n(-4 * k)),
+                stroke=col, sw=1.8))
+            if stage == CROP_STAGES:  # ripe heads
+                stalks.append(circle(px + 0.2, py - 5 * k, 1.3, ripe, shade(ripe, 0.7), 0.8))
+            x += 0.9
+        z += 1.0
+    sc.add((x0 + x1) / 2, (z0 + z1) / 2, "".join(stalks), -10 + 0.02)
+
+
+def make_crops():
+    for i in range(len(FIELD_SPOTS)):
+        for stage in range(1, CROP_STAGES + 1):
+            sc = Scene()
+            farm_crops(sc, i, stage)
+            write("buildings/Farm_crops_%d_%d.svg" % (i, stage), BW, BH, sc.svg(), (BAX, BAY))
+
+
 def farm_plough(sc, lv):
     # a plough by the barn door
     a, b = P(-0.6, 0.8, -2.2), P(1.4, 0.1, -2.2)
@@ -1842,6 +1879,12 @@ def make_effects():
           '<stop offset="0.6" stop-color="#FFD27A" stop-opacity="0.45"/>'
           '<stop offset="1" stop-color="#FFD27A" stop-opacity="0"/></radialGradient>')
     write("effects/loot_bag.svg", 32, 32, icon_need_wealth(), (16, 28))
+    # The mood a unit's face shows for a few seconds when it changes: content, uneasy, upset.
+    for level, (col, mouth) in enumerate((("#8CC04F", "M7.5 13.5q4.5 4 9 0"), ("#E0A030", "M8 15h8"),
+                                          ("#D9573E", "M7.5 16.5q4.5 -4 9 0"))):
+        write("effects/emotion_%d.svg" % level, 24, 24,
+              [circle(12, 12, 10, col, shade(col, 0.6), 1.6), circle(8.6, 9.5, 1.4, INK), circle(15.4, 9.5, 1.4, INK),
+               path(mouth, stroke=INK, sw=1.8), path("M6 7.5q2 -3 5 -3.5", stroke=hi(col, 0.6), sw=1.6)], (12, 12))
 
 
 # ---------------------------------------------------------------- icons cut from the town art
@@ -1982,6 +2025,7 @@ def main():
     make_ground()
     make_ambient()
     make_cut_icons()
+    make_crops()
     make_carts()
     make_effects()
     make_reward_art()

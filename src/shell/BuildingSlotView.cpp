@@ -11,6 +11,7 @@
 #include "town/TownData.h"
 #include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
+#include "units/UnitData.h"
 
 namespace thornvale {
 
@@ -164,9 +165,29 @@ std::optional<PopupRequest> BuildingSlotView::OnBuildingSlotClick() const {
     return request;
 }
 
+void BuildingSlotView::UpdateCrops(DateTime now) {
+    const bool farm = data_ && data_->name == "Farm" && GetLook() == Look::Built;
+    const std::size_t fields = farm ? std::size_t(std::max(0, data_->GetUpradeItemLevel("fields"))) : 0;
+    crops_.resize(fields);  // no allocation once the fields are bought
+    const auto town = fields > 0 ? TownData::Current() : nullptr;
+    for (std::size_t i = 0; i < fields; ++i) {
+        // The first worker inside on this field's slot; its crop grows with its work and drops back after.
+        float rate = 0;
+        for (const int id : data_->workingUnits) {
+            const auto unit = town ? town->GetUnitById(id) : nullptr;
+            if (!unit || unit->slot != int(i)) continue;
+            if (unit->status == UnitData::Status::Working)
+                rate = std::clamp(unit->GetCurrentProgress(now), 0.0f, 1.0f);
+            break;
+        }
+        crops_[i] = rate > 0 ? std::min(kCropStages, 1 + int(rate * kCropStages)) : 0;
+    }
+}
+
 void BuildingSlotView::Update(DateTime now, float dt) {
     clickLeft_ = std::max(0.0f, clickLeft_ - dt);
     highlightClock_ += dt;
+    UpdateCrops(now);
     if (revealed_) return;
     const bool first = !revealChecked_;
     revealChecked_ = true;

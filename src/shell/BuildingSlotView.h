@@ -70,6 +70,11 @@ class BuildingSlotView {
     void HighLightItemVisual(const std::string& itemName, int itemLevel);
     void DisableHighlight(const std::string& itemName, int itemLevel);
 
+    // The farm's crops: per field bought, the growth stage of its crop (0: bare rows, up to kCropStages
+    // ripe), sampled each frame from the progress of the worker working that field's slot.
+    const std::vector<int>& CropStages() const { return crops_; }
+    static constexpr int kCropStages = 4;
+
     // A neighbour's building shows only some seconds after it was finished, so they appear one by one;
     // one already standing when the slot is first bound shows at once.
     bool Revealed() const { return revealed_; }
@@ -92,6 +97,7 @@ class BuildingSlotView {
   private:
     void UpdateVisual();
     bool EnemyBuildingVisible(DateTime now);
+    void UpdateCrops(DateTime now);
     void OnDayChanged();
 
     const BuildingSlot& authored_;
@@ -112,6 +118,7 @@ class BuildingSlotView {
     };
     std::vector<Highlight> highlights_;
     std::vector<Layer> layers_;
+    std::vector<int> crops_;
     std::string lights_;
     Subscription itemUpgraded_;
     Subscription removed_;

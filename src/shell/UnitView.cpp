@@ -137,6 +137,8 @@ UnitView::UnitView(std::shared_ptr<UnitData> unit, SlotLookup slots)
         health_ = data_->combat->healthChanged.Subscribe(
             [this](int health, int healthMax, int delta) { OnHealthChanged(health, healthMax, delta); });
     stress_ = data_->OnStressChanged.Subscribe([this](const StressData&, bool) { OnStressChanged(); });
+    dropResource_ =
+        data_->OnDropResource.Subscribe([this](const ResourceData& resources) { OnDropResource(resources); });
     OnStressChanged();
     position = lastPos = data_->position;
     lastStatus_ = data_->status;
@@ -187,6 +189,7 @@ void UnitView::Update(DateTime now, float dt) {
     resourcesBar_ = unit.resources.elixir > 0 && unit.status != Status::Working;
     moodLeft_ = std::max(0.0f, moodLeft_ - dt);
     hitLeft_ = std::max(0.0f, hitLeft_ - dt);
+    resourcesUp_.timeLeft = std::max(0.0f, resourcesUp_.timeLeft - dt);
     if (unit.status != lastStatus_) OnStatusChanged(now);
     EndFrame();
 }
@@ -236,6 +239,23 @@ void UnitView::OnStatusChanged(DateTime) {
 void UnitView::OnHealthChanged(int health, int healthMax, int delta) {
     healthBar_ = healthMax > 0 ? std::clamp(float(health) / float(healthMax), 0.0f, 1.0f) : 0.0f;
     if (delta < 0) hitLeft_ = 0.1f;
+}
+
+void UnitView::OnDropResource(const ResourceData& resources) {
+    // The largest amount speaks for the hand-in; it rises over the building it went to.
+    const std::pair<double, const char*> amounts[] = {{double(resources.food), "icons/food"},
+                                                      {double(resources.gold), "icons/gold"},
+                                                      {double(resources.elixir), "icons/elixir"},
+                                                      {double(resources.cargo), "icons/cargo"}};
+    const auto* top = &amounts[0];
+    for (const auto& a : amounts)
+        if (a.first > top->first) top = &a;
+    if (top->first <= 0) return;
+    resourcesUp_.text = "+" + std::to_string(static_cast<long long>(top->first));
+    resourcesUp_.icon = top->second;
+    const BuildingSlotView* slot = slots_ ? slots_(data_->dropBuilding) : nullptr;
+    resourcesUp_.position = (slot ? slot->Position() : position) + Vector3{0, 1, 0};
+    resourcesUp_.timeLeft = kResourcesUpSeconds;
 }
 
 void UnitView::OnStressChanged() {

@@ -69,6 +69,15 @@ class UnitView : public FollowPathObject {
     int MoodShown() const { return moodLevel_; }
     float MoodTimeLeft() const { return moodLeft_; }
     float HitTimeLeft() const { return hitLeft_; }
+    // What the unit just handed in, rising from where it dropped it for kResourcesUpSeconds.
+    struct ResourcesUp {
+        std::string text;  // "+12", the largest amount
+        std::string icon;  // that resource's icon
+        Vector3 position;
+        float timeLeft = 0;
+    };
+    const ResourcesUp& ResourcesUpShown() const { return resourcesUp_; }
+    static constexpr float kResourcesUpSeconds = 0.75f;
     // Seconds of walking, for the alternating frames of the walk poses.
     float WalkClock() const { return walkClock_; }
 
@@ -79,6 +88,7 @@ class UnitView : public FollowPathObject {
     void ReleaseWaiter();
     void OnHealthChanged(int health, int healthMax, int delta);
     void OnStressChanged();
+    void OnDropResource(const ResourceData& resources);
 
     std::shared_ptr<UnitData> data_;
     SlotLookup slots_;
@@ -101,6 +111,8 @@ class UnitView : public FollowPathObject {
     std::size_t waiter_ = 0;
     Subscription health_;
     Subscription stress_;
+    Subscription dropResource_;
+    ResourcesUp resourcesUp_;
 };
 
 }  // namespace thornvale

@@ -1,6 +1,7 @@
 #include "shell/WorldRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "shell/MapComponents.h"
@@ -48,6 +49,17 @@ const std::string kFightMarker = "ground/fight_marker";
 const std::string kMergeRing = "effects/merge_ring";
 const std::string kUnlockIcon = "icons/plus";
 const std::string kElixirIcon = "icons/elixir";
+const std::string kEmotion[3] = {"effects/emotion_0", "effects/emotion_1", "effects/emotion_2"};
+// The farm's crop pictures by field and growth stage (stage 0 draws none).
+constexpr int kFields = 4;
+const auto kCrops = [] {
+    std::array<std::array<std::string, BuildingSlotView::kCropStages + 1>, kFields> names;
+    for (int f = 0; f < kFields; ++f)
+        for (int s = 1; s <= BuildingSlotView::kCropStages; ++s)
+            names[std::size_t(f)][std::size_t(s)] =
+                "buildings/Farm_crops_" + std::to_string(f) + "_" + std::to_string(s);
+    return names;
+}();
 const std::string kRabbitRest = "ambient/rabbit_rest_0";
 const std::string kRabbitRun[2] = {"ambient/rabbit_run_0", "ambient/rabbit_run_1"};
 const std::string kReward[2] = {"ambient/flying_reward_0", "ambient/flying_reward_1"};
@@ -216,6 +228,12 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
                     sprites_.push_back({distance, foot, &layer.picture, kBuildingCanvas, kBuildingAnchor,
                                         layer.highlighted ? highlight : tint, false, slot.get(), kBuilding,
                                         slot->ClickScale()});
+                const auto& crops = slot->CropStages();
+                for (std::size_t f = 0; f < crops.size() && f < kCrops.size(); ++f)
+                    if (crops[f] > 0)
+                        sprites_.push_back({distance, foot, &kCrops[f][std::size_t(crops[f])],
+                                            kBuildingCanvas, kBuildingAnchor, tint, false, nullptr, kOther,
+                                            slot->ClickScale()});
                 break;
             }
             case BuildingSlotView::Look::Removed:
@@ -335,6 +353,36 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
             const float r = 7 * std::max(0.7f, scale);
             canvas.DrawImage(kElixirIcon, {body.x + body.w / 2 - r, y - 2 * r, 2 * r, 2 * r});
         }
+        // A changed mood shows as a face over the bars for a few seconds, fading at the end.
+        if (unit->MoodTimeLeft() > 0 && unit->MoodShown() >= 0 && unit->MoodShown() < 3) {
+            const float r = 8 * std::max(0.7f, scale);
+            const float fade = std::min(1.0f, unit->MoodTimeLeft() / 0.5f);
+            canvas.DrawImage(kEmotion[unit->MoodShown()],
+                             {body.x + body.w / 2 - r, y - 2 * r - 2, 2 * r, 2 * r},
+                             colors::kWhite.Faded(fade));
+        }
+    }
+    // Hand-ins rise from the building they went to: still for a quarter second, then up 50 px.
+    TextStyle upStyle;
+    upStyle.size = 15 * std::max(0.8f, scale);
+    upStyle.color = colors::kCream;
+    upStyle.hAlign = HAlign::Left;
+    upStyle.vAlign = VAlign::Middle;
+    // A dark shadow under the cream figure, so it reads over the meadow by day and by night.
+    TextStyle shadow = upStyle;
+    shadow.color = colors::kInk;
+    for (const auto& [id, unit] : town.Units()) {
+        const auto& up = unit->ResourcesUpShown();
+        if (up.timeLeft <= 0) continue;
+        const float t = 1 - up.timeLeft / UnitView::kResourcesUpSeconds;
+        const float rise = 50 * std::clamp((t - 1.0f / 3) * 1.5f, 0.0f, 1.0f);
+        const Vector2 at = camera.Project(up.position);
+        const float r = 9 * std::max(0.8f, scale);
+        const RectF icon{at.x - 2 * r, at.y - rise - r, 2 * r, 2 * r};
+        if (!visible(icon)) continue;
+        canvas.DrawImage(up.icon, icon);
+        canvas.DrawText(up.text, {icon.Right() + 3, icon.y + 1.5f, 60, icon.h}, shadow);
+        canvas.DrawText(up.text, {icon.Right() + 2, icon.y, 60, icon.h}, upStyle);
     }
     if (view.FlyingReward().Shown()) {
         const Vector3 at = view.FlyingReward().Position();

@@ -508,5 +508,67 @@ TEST_F(MapViewTest, TownEventsOpenTheirNoticesWithTheirTextsAndTheLeaveSound) {
     EXPECT_EQ(market->ClickScale(), 1);
 }
 
+TEST_F(MapViewTest, AFieldsCropGrowsWithItsWorkerAndUnitsShowTheirMoodAndHandIns) {
+    Load();
+    const auto farm = Build(kFarm);
+    farm->items.Set("fields", 2);
+    farm->OnItemUpgraded.Raise("fields");
+    BuildingSlotView& view = *Town().GetBuildingBySlot(kFarm);
+    const auto farmer = town->AddUnit("Farmer", kFarm, 0, {0, 0, 0}, false);
+    farm->workingUnits.assign(1, farmer->id);
+
+    // A crop is half grown while its worker is half way through a work cycle; the other field rests.
+    struct Case {
+        UnitData::Status status;
+        int slot;
+        double progress;
+        std::vector<int> stages;
+    };
+    const Case cases[] = {
+        {UnitData::Status::Working, 0, 0.1, {1, 0}},       {UnitData::Status::Working, 0, 0.5, {3, 0}},
+        {UnitData::Status::Working, 0, 0.99, {4, 0}},      {UnitData::Status::Working, 1, 0.5, {0, 3}},
+        {UnitData::Status::FinishWorking, 0, 0.5, {0, 0}},  // the work ended: the crop drops back
+    };
+    const DateTime now = GameData::Now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        farmer->status = c.status;
+        farmer->slot = c.slot;
+        farmer->startTime = now.AddSeconds(-100 * c.progress);
+        farmer->nextUpdateDate = now.AddSeconds(100 * (1 - c.progress));
+        view.Update(now, 0);
+        EXPECT_EQ(view.CropStages(), c.stages);
+    }
+    farmer->status = UnitData::Status::Working;
+    farmer->slot = 0;
+    farmer->startTime = now.AddSeconds(-50);
+    farmer->nextUpdateDate = now.AddSeconds(50);
+    canvas.ClearCommands();
+    Town().Update(now, 0);
+    session.Renderer().Draw(canvas, *session.MapScene(), session.Rig().camera, session.View());
+    EXPECT_EQ(canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Farm_crops_0_3").size(), 1u);
+    farm->workingUnits.clear();
+
+    // A hand-in rises over the building it went to, then goes; a changed mood shows its face.
+    farmer->status = UnitData::Status::MoveToBuilding;
+    farmer->dropBuilding = kFarm;
+    farmer->OnDropResource.Raise(ResourceData{.food = 12, .gold = 3});
+    for (const auto need : StressData::TYPES) farmer->stress.SetValue(need, 0);
+    farmer->OnStressChanged.Raise(StressData{}, false);
+    const UnitView& unit = *Town().GetUnitById(farmer->id);
+    EXPECT_EQ(unit.ResourcesUpShown().text, "+12");
+    EXPECT_EQ(unit.ResourcesUpShown().icon, "icons/food");
+    EXPECT_TRUE(Near(unit.ResourcesUpShown().position, view.Position() + Vector3{0, 1, 0}));
+    canvas.ClearCommands();
+    Step();
+    EXPECT_EQ(canvas.CommandsOf(DrawCommand::Kind::Text, "+12").size(), 2u) << "the figure and its shadow";
+    EXPECT_EQ(canvas.CommandsOf(DrawCommand::Kind::Image, "effects/emotion_2").size(), 1u);
+    Step(UnitView::kResourcesUpSeconds);
+    canvas.ClearCommands();
+    Step(UnitView::kMoodShowSeconds);
+    EXPECT_TRUE(canvas.CommandsOf(DrawCommand::Kind::Text, "+12").empty());
+    EXPECT_TRUE(canvas.CommandsOf(DrawCommand::Kind::Image, "effects/emotion_2").empty());
+}
+
 }  // namespace
 }  // namespace thornvale
