@@ -14,7 +14,15 @@ bool RecordList::Add(const std::shared_ptr<BaseData>& record) {
     record->listSeq_ = nextSeq_++;
     record->listKey_ = record->nextUpdateDate.Get();
     record->listMovePending_ = false;
-    order_.insert({KeyOf(*record), record});
+    const Tree::iterator node = order_.insert({KeyOf(*record), record}).first;
+    if (freePlaces_.empty()) {
+        record->listPlace_ = static_cast<std::uint32_t>(places_.size());
+        places_.push_back(node);
+    } else {
+        record->listPlace_ = freePlaces_.back();
+        freePlaces_.pop_back();
+        places_[record->listPlace_] = node;
+    }
     return true;
 }
 
@@ -25,6 +33,8 @@ void RecordList::Clear() {
     }
     order_.clear();
     pending_.clear();
+    places_.clear();
+    freePlaces_.clear();
 }
 
 std::vector<std::shared_ptr<BaseData>> RecordList::Snapshot() {
@@ -47,11 +57,22 @@ void RecordList::PlacePendingRecords() {
         record->listMovePending_ = false;
         const DateTime now = record->nextUpdateDate.Get();
         if (now == record->listKey_) continue;
-        auto node = order_.find(KeyOf(*record));
-        std::shared_ptr<BaseData> holder = std::move(node->second);
-        order_.erase(node);
+        Tree::iterator& place = places_[record->listPlace_];
         record->listKey_ = now;
-        order_.insert({KeyOf(*record), std::move(holder)});
+        const Key key = KeyOf(*record);
+        // Most moves of a busy list change the order, but a record that stays between the same
+        // neighbours only needs its date rewritten.
+        Tree::iterator before = place;
+        Tree::iterator after = place;
+        ++after;
+        if ((place == order_.begin() || (--before)->first < key) &&
+            (after == order_.end() || key < after->first)) {
+            place->first.ticks = key.ticks;
+            continue;
+        }
+        std::shared_ptr<BaseData> holder = std::move(place->second);
+        order_.erase(place);
+        place = order_.insert({key, std::move(holder)}).first;
     }
     pending_.clear();
 }
@@ -61,6 +82,7 @@ void RecordList::Erase(Tree::iterator it) {
     if (record.listMovePending_) std::erase(pending_, &record);
     record.list_ = nullptr;
     record.listMovePending_ = false;
+    freePlaces_.push_back(record.listPlace_);
     order_.erase(it);
 }
 

@@ -44,7 +44,15 @@ class RecordList {
   private:
     friend class DueDate;
 
-    using Key = std::pair<std::int64_t, std::uint64_t>;  // due date in ticks, then arrival order
+    // Due date in ticks, then arrival order. The date may be rewritten in place while the record stays
+    // between the same neighbours, which keeps the tree ordered without moving the node.
+    struct Key {
+        mutable std::int64_t ticks;
+        std::uint64_t seq;
+        bool operator<(const Key& other) const {
+            return ticks != other.ticks ? ticks < other.ticks : seq < other.seq;
+        }
+    };
     using Tree = __gnu_pbds::tree<Key, std::shared_ptr<BaseData>, std::less<Key>, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
 
@@ -54,6 +62,10 @@ class RecordList {
     static Key KeyOf(const BaseData& record) { return {record.listKey_.Ticks(), record.listSeq_}; }
 
     Tree order_;
+    // Each record's node in `order_`, found through its listPlace_ without searching the tree; freed
+    // entries are reused.
+    std::vector<Tree::iterator> places_;
+    std::vector<std::uint32_t> freePlaces_;
     std::vector<BaseData*> pending_;  // records whose due date changed since they were placed
     std::uint64_t nextSeq_ = 0;
 };

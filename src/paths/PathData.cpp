@@ -67,18 +67,23 @@ std::optional<std::vector<int>> PathData::FindPath(int from, int to) const {
     // from the open set its route is a shortest one. Equal keys are taken in the order they were stored.
     struct Open {
         double key;  // route length plus the straight remainder to `to`
-        std::uint64_t order;
+        std::uint32_t order;
         int node;
         bool operator>(const Open& other) const {
-            return key != other.key ? key > other.key : order > other.order;
+            return key > other.key || (key == other.key && order > other.order);
         }
     };
     const std::size_t n = points.size();
+    const Vector3 goal = points[static_cast<std::size_t>(to)].point;
     std::vector<double> length(n, std::numeric_limits<double>::infinity());
+    // The straight remainder of each node, measured the first time the node is reached.
+    std::vector<double> remainder(n, -1.0);
     std::vector<int> previous(n, -1);
-    std::vector<bool> done(n, false);
-    std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
-    std::uint64_t stored = 0;
+    std::vector<char> done(n, 0);
+    std::vector<Open> heap;
+    heap.reserve(n);
+    std::priority_queue<Open, std::vector<Open>, std::greater<>> open(std::greater<>{}, std::move(heap));
+    std::uint32_t stored = 0;  // one entry at most per edge, so this never wraps
     length[static_cast<std::size_t>(from)] = 0;
     open.push({0.0, stored++, from});
     while (!open.empty()) {
@@ -86,7 +91,7 @@ std::optional<std::vector<int>> PathData::FindPath(int from, int to) const {
         open.pop();
         const auto at = static_cast<std::size_t>(last);
         if (done[at]) continue;
-        done[at] = true;
+        done[at] = 1;
         if (last == to) {
             std::vector<int> route;
             for (int node = to; node != -1; node = previous[static_cast<std::size_t>(node)])
@@ -94,14 +99,18 @@ std::optional<std::vector<int>> PathData::FindPath(int from, int to) const {
             std::reverse(route.begin(), route.end());
             return route;
         }
+        const Vector3 here = points[at].point;
         for (const int next : points[at].neighbours) {
-            if (!IsNode(next) || done[static_cast<std::size_t>(next)]) continue;
-            const double longer = length[at] + GetDistance(last, next);
-            const double key = longer + GetDistance(next, to);
+            if (!IsNode(next)) continue;
+            const auto to_next = static_cast<std::size_t>(next);
+            if (done[to_next]) continue;
+            const double longer = length[at] + Vector3::Distance(here, points[to_next].point);
+            if (!(longer < length[to_next])) continue;
+            if (remainder[to_next] < 0) remainder[to_next] = Vector3::Distance(points[to_next].point, goal);
+            const double key = longer + remainder[to_next];
             if (!std::isfinite(key)) continue;  // a node at no finite place is never walked through
-            if (!(longer < length[static_cast<std::size_t>(next)])) continue;
-            length[static_cast<std::size_t>(next)] = longer;
-            previous[static_cast<std::size_t>(next)] = last;
+            length[to_next] = longer;
+            previous[to_next] = last;
             open.push({key, stored++, next});
         }
     }

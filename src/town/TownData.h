@@ -232,11 +232,16 @@ class TownData : public BaseData {
     // Sorts a list read from a document by id, nulls first; AddUnit lifts a stale generateUnitId.
     void KeepUnitsInIdOrder();
     static int UnitOrderId(const std::shared_ptr<UnitData>& unit);
+    void RebuildUnitIds() const;
 
     // Most town rules read the first town of the map; a town outside a loaded map stands for itself.
     const TownData& CurrentOr() const;
 
     int fightCount = 0;  // fights the player ordered since the town was loaded; not saved
+    // The ids of `units` side by side, so a look-up halves over packed numbers instead of visiting a
+    // unit at every step. Anyone may change `units`, so a hit is checked against the list and a stale
+    // column is rebuilt.
+    mutable std::vector<int> unitIds_;
 };
 
 }  // namespace thornvale

@@ -169,6 +169,7 @@ std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int buildin
     unit->fromSlot = s;
     unit->townId = home->townId;
     if (!merged) unit->SetStatusWorking(home, s);
+    if (unitIds_.size() == units.size()) unitIds_.push_back(id);
     units.push_back(unit);
     unit->InitUpdateAction();
     OnUnitAdded.Raise(unit, merged);
@@ -181,7 +182,11 @@ std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int buildin
 }
 
 void TownData::RemoveUnit(const std::shared_ptr<UnitData>& unit) {
+    const std::size_t before = units.size();
     units.erase(std::remove(units.begin(), units.end(), unit), units.end());
+    const auto id = std::lower_bound(unitIds_.begin(), unitIds_.end(), unit->id);
+    if (unitIds_.size() == before && units.size() + 1 == before && id != unitIds_.end() && *id == unit->id)
+        unitIds_.erase(id);
     unit->removed = true;
     // A unit removed without leaving (a merge) must not keep holding an occupied place.
     for (const auto& building : buildings)
@@ -251,9 +256,23 @@ int TownData::CountBuilding(const std::string& name, int townId) const {
 
 std::shared_ptr<UnitData> TownData::GetUnitById(int farmerId) const {
     // The list is kept in id order (see KeepUnitsInIdOrder), so the first match is found by halving.
+    if (unitIds_.size() != units.size()) RebuildUnitIds();
+    const auto id = std::lower_bound(unitIds_.begin(), unitIds_.end(), farmerId);
+    if (id != unitIds_.end() && *id == farmerId) {
+        const auto& unit = units[static_cast<std::size_t>(id - unitIds_.begin())];
+        if (unit && unit->id == farmerId) return unit;
+    }
+    // A miss may come from a stale column: the list itself answers.
     const auto it = std::lower_bound(units.begin(), units.end(), farmerId,
                                      [](const auto& unit, int id) { return UnitOrderId(unit) < id; });
-    return it != units.end() && *it && (*it)->id == farmerId ? *it : nullptr;
+    if (it == units.end() || !*it || (*it)->id != farmerId) return nullptr;
+    RebuildUnitIds();
+    return *it;
+}
+
+void TownData::RebuildUnitIds() const {
+    unitIds_.resize(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) unitIds_[i] = UnitOrderId(units[i]);
 }
 
 int TownData::UnitOrderId(const std::shared_ptr<UnitData>& unit) {
