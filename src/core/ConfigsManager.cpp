@@ -64,6 +64,17 @@ class TableLoader {
     }
 };
 
+// The start-up map's own tables as LoadAll read them, handed over by the first LoadMapConfig of that map
+// instead of reading the same files again.
+struct StartupMapTables {
+    std::string map;
+    std::map<std::string, std::shared_ptr<BuildingConfig>> buildings;
+    std::map<std::string, std::shared_ptr<UnitConfig>> units;
+    std::shared_ptr<TownCommonConfig> town;
+    std::map<std::string, std::shared_ptr<QuestConfig>> quests;
+};
+StartupMapTables startupTables;
+
 }  // namespace
 
 ConfigsLoadResult ConfigsManager::LoadAll() {
@@ -76,6 +87,7 @@ ConfigsLoadResult ConfigsManager::LoadAll() {
 
     ConfigsLoadResult result;
     TableLoader load;
+    std::map<std::string, std::shared_ptr<QuestConfig>> mapQuests;
     try {
         load("worldMap", worldMap);
         events.clear();
@@ -93,7 +105,6 @@ ConfigsLoadResult ConfigsManager::LoadAll() {
         load("quests", quests);
         // Read again when the map is entered; checked here like the map's other files, so a start-up
         // without it stops instead of playing a map with no quests.
-        std::map<std::string, std::shared_ptr<QuestConfig>> mapQuests;
         load("quests_" + map, mapQuests);
         load("unitSkills", unitSkills);
         load("tips", tips);
@@ -103,11 +114,23 @@ ConfigsLoadResult ConfigsManager::LoadAll() {
     }
     result.missingFiles = std::move(load.missing);
     result.complete = result.missingFiles.empty() && result.malformedFile.empty();
+    if (result.complete) startupTables = {startupMap, buildings, units, town, std::move(mapQuests)};
     lastLoad_ = result;
     return result;
 }
 
 ConfigsLoadResult ConfigsManager::LoadMapConfig(const std::string& map) {
+    if (!startupTables.map.empty() && startupTables.map == map) {
+        StartupMapTables tables = std::exchange(startupTables, {});
+        buildings = std::move(tables.buildings);
+        units = std::move(tables.units);
+        town = std::move(tables.town);
+        quests = std::move(tables.quests);
+        ConfigsLoadResult handedOver;
+        handedOver.complete = true;
+        return handedOver;
+    }
+
     // Emptied first, so a file that fails leaves the tables after it empty instead of the old map's.
     buildings.clear();
     units.clear();
@@ -193,6 +216,7 @@ void ConfigsManager::Reset() {
     buildingSlots.clear();
     fightingAreaPos.clear();
     lastLoad_ = {};
+    startupTables = {};
 }
 
 }  // namespace thornvale

@@ -380,15 +380,16 @@ Json Scene::ToJson() const {
 
 // ---- loading ----
 
-SceneLoader::SceneLoader(std::string name, const ComponentRegistry& registry)
-    : name_(std::move(name)), registry_(registry) {}
+SceneLoader::SceneLoader(std::string name, const ComponentRegistry& registry, std::optional<std::string> text)
+    : name_(std::move(name)), registry_(registry), text_(std::move(text)) {}
 
 void SceneLoader::Step() {
     const std::string where = ResourcePath(name_);
     try {
         switch (state_) {
             case State::Read: {
-                const std::optional<std::string> text = Resources::LoadText(where);
+                const std::optional<std::string> text =
+                    text_ ? std::exchange(text_, std::nullopt) : Resources::LoadText(where);
                 if (!text) throw SceneError(where + ": no such scene");
                 try {
                     document_ = ParseJsonText(*text, where);
@@ -449,9 +450,9 @@ std::unique_ptr<Scene> SceneLoader::TakeScene() {
     return std::move(scene_);
 }
 
-SceneLoader& SceneManager::LoadAsync(const std::string& name) {
+SceneLoader& SceneManager::LoadAsync(const std::string& name, std::optional<std::string> text) {
     auto& loader = loading_[name];
-    if (!loader) loader = std::make_unique<SceneLoader>(name, registry_);
+    if (!loader) loader = std::make_unique<SceneLoader>(name, registry_, std::move(text));
     return *loader;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -247,7 +248,8 @@ class Scene {
 // once per frame: Step() does the next piece (reading, one top-level object, resolving references).
 class SceneLoader {
   public:
-    SceneLoader(std::string name, const ComponentRegistry& registry);
+    // `text`, when given, is the scene file already read by the caller, so it is not read again.
+    SceneLoader(std::string name, const ComponentRegistry& registry, std::optional<std::string> text = {});
 
     // Does one piece of work; a missing or malformed scene throws SceneError (and again on every
     // further Step). Does nothing once done.
@@ -268,6 +270,7 @@ class SceneLoader {
     const ComponentRegistry& registry_;
     State state_ = State::Read;
     std::string error_;
+    std::optional<std::string> text_;
     Json document_;
     std::size_t nextRoot_ = 0;
     std::size_t rootCount_ = 0;
@@ -280,7 +283,7 @@ class SceneManager {
     explicit SceneManager(const ComponentRegistry& registry) : registry_(registry) {}
 
     // Starts loading `name`; a load already running for it is kept. Answers the loader to poll.
-    SceneLoader& LoadAsync(const std::string& name);
+    SceneLoader& LoadAsync(const std::string& name, std::optional<std::string> text = {});
     // Advances every running load by one step; finished ones become open scenes.
     void Step();
     // Loads `name` at once.

@@ -1,6 +1,8 @@
 #include "shell/SceneMapHost.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
@@ -9,10 +11,10 @@
 namespace thornvale {
 
 void SceneMapHost::BeginLoad(const std::string& scene) {
-    if (!Resources::LoadText("Scenes/" + scene))
-        throw std::runtime_error("Scenes/" + scene + ": no such scene");
+    std::optional<std::string> text = Resources::LoadText("Scenes/" + scene);
+    if (!text) throw std::runtime_error("Scenes/" + scene + ": no such scene");
     loading_ = scene;
-    scenes_.LoadAsync(scene);
+    scenes_.LoadAsync(scene, std::move(text));
 }
 
 MapManager* SceneMapHost::Manager(const std::string& map) const {

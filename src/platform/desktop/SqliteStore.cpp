@@ -63,6 +63,8 @@ void SqliteStore::Prepare() {
         throw StoreError("cannot create the preference store " + file_.string() + ": " +
                          std::strerror(errno));
     }
+    // A new or empty file holds nothing of the player's yet (see the set-up below).
+    const bool fresh = !std::filesystem::exists(file_, ec) || std::filesystem::file_size(file_, ec) == 0;
     const int opened =
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
@@ -82,14 +84,19 @@ void SqliteStore::Prepare() {
         throw StoreError("the preference store " + file_.string() + " is read-only");
     }
 
+    // A new file is set up without waiting for the disk at every step (switching to the log and creating
+    // the table would cost seven syncs); one checkpoint at the end puts its header and table on the disk
+    // before anything is saved into it.
+    if (fresh) RunFixed("PRAGMA synchronous=OFF", "cannot set the preference store's sync mode");
     // The pragma answers the mode in force; it keeps the old one when the log cannot be created.
     if (QueryText("PRAGMA journal_mode=WAL", "cannot set up the preference store") != "wal") {
         throw StoreError("cannot keep a write-ahead log beside the preference store " + file_.string() +
                          ": is its folder writable?");
     }
-    RunFixed("PRAGMA synchronous=FULL", "cannot set the preference store's sync mode");
     RunFixed("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
              "cannot create the preference table");
+    RunFixed("PRAGMA synchronous=FULL", "cannot set the preference store's sync mode");
+    if (fresh) RunFixed("PRAGMA wal_checkpoint(FULL)", "cannot write the preference store");
     // Taking the write lock proves the folder lets us write the log beside the file, so a store
     // that cannot save fails here and not at the first save.
     RunFixed("BEGIN IMMEDIATE", "cannot write the preference store");
