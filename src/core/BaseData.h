@@ -86,8 +86,8 @@ class BaseData : public std::enable_shared_from_this<BaseData> {
     // Bookkeeping of the record list this record sits in.
     RecordList* list_ = nullptr;
     std::uint64_t listSeq_ = 0;
-    std::uint32_t listPlace_ = 0;  // where the list keeps this record's place in its order
     DateTime listKey_;
+    std::uint32_t listPlace_ = 0;  // where the list keeps this record's place in its order
     bool listMovePending_ = false;
 };
 

@@ -38,6 +38,7 @@ class OrderedMap {
         std::erase_if(entries_, [&](const Entry& entry) { return entry.first == key; });
     }
 
+    void reserve(std::size_t n) { entries_.reserve(n); }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }

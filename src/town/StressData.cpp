@@ -19,6 +19,8 @@ int SaturateToInt(std::int64_t value) {
 }  // namespace
 
 void StressData::Fill() {
+    // Every unit holds a full table: sized once rather than grown to twice the needs.
+    values_.reserve(TYPES.size());
     for (const auto type : TYPES) SetValue(type, MAX_VALUE);
 }
 
