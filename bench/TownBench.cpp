@@ -1,10 +1,12 @@
 // One simulated game hour of a working town at 60 frames per second: buildings of 100 workers each, who
 // queue, work, carry their food to the market and come back. The farm town gives every worker a fixed
 // field; the mixed town adds workshops, whose workers take any free working slot, and wells where
-// workers recharge the hunger they lose every dawn. Reports the cost of one frame's tick (median, p99 and
-// worst, on the monotonic clock: a thread-CPU read costs about a microsecond, as much as a small frame),
-// simulated seconds per CPU second, and the heap the town holds per unit, measured with the benchmark's
-// own buffers already in place. One size: --benchmark_filter='TownHour/units:1000/'.
+// workers recharge the hunger they lose every dawn; the town with warriors is the mixed town with a tenth
+// of its units warriors at their post (at peace: fights have a benchmark of their own). Reports the cost of
+// one frame's tick (median, p99 and worst, on the monotonic clock: a thread-CPU read costs about a
+// microsecond, as much as a small frame), simulated seconds per CPU second, and the heap the town holds per
+// unit, measured with the benchmark's own buffers already in place. One size:
+// --benchmark_filter='TownHour/units:1000/'.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatConfig.h"
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
 #include "platform/Clock.h"
@@ -121,6 +124,15 @@ void InstallConfigs(int buildings, bool mixed) {
         farmer->stressPerDay->needs["hunger"] = {10};
     }
     ConfigsManager::units["Farmer"] = farmer;
+    auto guard = std::make_shared<UnitConfig>();
+    guard->speed = {3};
+    guard->combat = std::make_shared<UnitCombatConfig>();
+    guard->combat->health = {100};
+    guard->combat->attackBase = {10};
+    guard->combat->healthRegen = {5};
+    guard->combat->fightCooldown = 1;
+    guard->combat->dances = {{0}};
+    ConfigsManager::units["Guard"] = guard;
 
     // The market in the middle, the farms in rows of five 12 to 40 units from it.
     ConfigsManager::buildingSlots = {Slot("Home", {0, 0, -20}, true), Slot("Market", {0, 0, 0}, true)};
@@ -138,13 +150,15 @@ const char* KindOf(int i, bool mixed) {
     return i % 5 == 1 || i % 5 == 4 ? "Well" : "Workshop";
 }
 
-// A new map of `units` workers, hired over the first cycle and then run for ten game minutes, so the
-// workers spread over the cycle as they would in play.
-std::shared_ptr<MapData> BuildTown(int units, bool mixed, ManualClock& clock) {
+// A new map of `units` units, `warriors` of them warriors at the home building, the others workers hired
+// over the first cycle; then run for ten game minutes, so the workers spread over the cycle as they would
+// in play.
+std::shared_ptr<MapData> BuildTown(int units, bool mixed, ManualClock& clock, int warriors = 0) {
     GlobalRandom::Seed(11);
+    const int workers = units - warriors;
     // Wells hold no workers of their own: the mixed town has more buildings for the same head count.
     int buildings = 0;
-    for (int placed = 0; placed < units; ++buildings)
+    for (int placed = 0; placed < workers; ++buildings)
         if (std::string(KindOf(buildings, mixed)) != "Well") placed += kUnitsPerFarm;
     InstallConfigs(buildings, mixed);
     MapData::Records().Clear();
@@ -154,14 +168,16 @@ std::shared_ptr<MapData> BuildTown(int units, bool mixed, ManualClock& clock) {
     UnitContactClock::Install();
     const auto town = map->towns.front();
     Random spread(5);
+    int hired = 0;
     for (int b = 0; b < buildings; ++b) {
         if (std::string(KindOf(b, mixed)) == "Well") continue;
-        for (int i = 0; i < kUnitsPerFarm; ++i) {
+        for (int i = 0; i < kUnitsPerFarm && hired < workers; ++i, ++hired) {
             const auto unit =
                 town->AddUnit("Farmer", 2 + b, 0, town->GetBuildingBySlot(2 + b)->position(), false);
             unit->nextUpdateDate = kStart.AddMilliseconds(spread.NextDouble() * 4000);
         }
     }
+    for (int i = 0; i < warriors; ++i) town->AddUnit("Guard", 0, 0, {0, 0, -20}, false);
     for (int i = 0; i < 600 * 60; ++i) {
         clock.Advance(kFrame);
         map->ProcessFactoryData(clock.Now(), false);
@@ -178,13 +194,14 @@ void TearDown() {
 void BM_TownHour(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
     const bool mixed = state.range(1) != 0;
+    const int warriors = state.range(1) == 2 ? units / 10 : 0;
     ManualClock clock(kStart);
     ScopedClock scoped(clock);
     const int frames = 3600 * 60;
     std::vector<double> costs(frames, 0.0);  // touched now, so the heap figure below leaves it out
     const double heapBefore = HeapBytesInUse();
     const double residentBefore = StatusKb("VmRSS");
-    const auto map = BuildTown(units, mixed, clock);
+    const auto map = BuildTown(units, mixed, clock, warriors);
     const auto town = map->towns.front();
 
     double cpu = 0;
@@ -220,13 +237,15 @@ void BM_TownHour(benchmark::State& state) {
     state.counters["heap_kb_per_unit"] = (heapAfter - heapBefore) / 1024 / units;
     state.counters["rss_kb_per_unit"] = (residentAfter - residentBefore) / units;
     state.counters["working_now"] = working;
+    state.counters["warriors"] = warriors;
     state.counters["food"] = static_cast<double>(town->resources.food);
     TearDown();
 }
 
-// mix 0: farms only, every worker on its own field; mix 1: farms, workshops with free slots, and wells.
+// mix 0: farms only, every worker on its own field; mix 1: farms, workshops with free slots, and wells;
+// mix 2: mix 1 with a tenth of the units warriors.
 BENCHMARK(BM_TownHour)
-    ->ArgsProduct({{100, 1000, 3000, 10000}, {0, 1}})
+    ->ArgsProduct({{100, 1000, 3000, 10000}, {0, 1, 2}})
     ->ArgNames({"units", "mix"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
