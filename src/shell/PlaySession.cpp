@@ -158,7 +158,10 @@ void PlaySession::OnTick(const Frame& frame) {
             pan_ = {b.minX, b.minZ, b.maxX, b.maxZ};
             view_ = std::make_unique<MapView>(*scene, TownHooks());
             view_->SetFactoryData(*MapData::current);
-            if (TownView* town = view_->Town()) town->checkAndShowAds = [this] { shell_.CheckAndShowAds(); };
+            if (TownView* town = view_->Town()) {
+                town->checkAndShowAds = [this] { shell_.CheckAndShowAds(); };
+                town->showUpgradePanel = [this](int index) { OpenPopup("BuildingUpgradeGroup", {index}); };
+            }
             view_->Update(GameData::Now(), 0, pan_);
             rig_.maxSize = 1e9f;
             rig_.FramePoints(ScenePoints(*scene), WorldRenderer::kBuildingReach,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
@@ -138,8 +139,10 @@ TEST_F(PlaySessionTest, UnlockingATownAsksForAnInterstitialOnlyOnceTheCooldownHa
     ASSERT_EQ(ConfigsManager::commonConfig->ads.workshopCount, 2);
     ASSERT_TRUE(session.View() && session.View()->Town());
     TownView& town = *session.View()->Town();
-    std::vector<int> panels;
-    town.showUpgradePanel = [&](int index) { panels.push_back(index); };
+    std::vector<int> panels;  // the upgrade panel, asked for by name
+    session.openPopup = [&](const std::string& name, std::vector<std::any> args) {
+        if (name == "BuildingUpgradeGroup" && args.size() == 1) panels.push_back(std::any_cast<int>(args[0]));
+    };
 
     struct Unlock {
         double minutes;  // after start
