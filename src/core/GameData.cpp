@@ -168,6 +168,24 @@ bool GameData::HasUnlockableLocation() const {
     return !locations.empty() && locations.back().status == LocationStatus::Locked;
 }
 
+Check GameData::CanGoToLocation(const std::string& name) const {
+    const auto config = ConfigsManager::worldMap.GetLocationConfigByName(name);
+    if (!config || config->factory.empty())
+        return Refuse(Refusal::Code::NoSuchLocation, "no location '" + name + "' with a map");
+    if (!GetLocationByName(name)) return Refuse(Refusal::Code::NotOwned, name + " is not reached yet");
+    const auto& world = ConfigsManager::worldMap.locations;
+    const bool playing =
+        location.empty() ? !world.empty() && world.front() && world.front()->name == name : location == name;
+    if (playing) return Refuse(Refusal::Code::AlreadyThere, name + " is the location played");
+    return std::nullopt;
+}
+
+void GameData::GoToLocation(const std::string& name) {
+    if (CanGoToLocation(name)) return;
+    location = name;
+    modified = true;
+}
+
 bool GameData::IncreaseTutIndex(bool subStep) {
     tutorial += 1;
     const bool reached = tutorial > tutorialMax;

@@ -97,6 +97,11 @@ class GameData {
     void UnlockNextLocation();
     void CheckUnlockNextLocation();
     bool HasUnlockableLocation() const;
+    // Travel to an owned location with a map other than the one played (its status aside: an owned
+    // location that still shows locked is entered all the same). The act only makes it the location
+    // played; the shell's InitFactory then saves the old map and loads the new one.
+    Check CanGoToLocation(const std::string& name) const;
+    void GoToLocation(const std::string& name);
 
     // Tutorial.
     bool IncreaseTutIndex(bool subStep);

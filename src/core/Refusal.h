@@ -47,6 +47,9 @@ class Refusal {
         NotOffered,         // the random event is not offered now (or not on this map)
         NoSuchOption,       // the event has no such option
         NoMedal,            // no medal of that name in stock
+        NoSuchLocation,     // the world map has no location of that name, or it plays no map
+        NotOwned,           // the player does not own that location yet
+        AlreadyThere,       // that location is the one being played
     };
 
     Code code;

@@ -7,6 +7,7 @@
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
+#include "core/MapData.h"
 #include "town/TownData.h"
 
 namespace thornvale {
@@ -23,6 +24,7 @@ double Mean(const std::vector<double>& values, std::size_t from, std::size_t to)
 }  // namespace
 
 void BalanceLog::Attach(TownData& town) {
+    if (firstMap_.empty() && MapData::current) firstMap_ = MapData::current->name;
     for (const auto& unit : town.units)
         if (unit) Follow(unit);
     subscriptions_.push_back(
@@ -37,8 +39,66 @@ void BalanceLog::Attach(TownData& town) {
 }
 
 void BalanceLog::Follow(const std::shared_ptr<UnitData>& unit) {
-    subscriptions_.push_back(
-        unit->OnDropResource.Subscribe([this](const ResourceData& r) { income.Add(r); }));
+    const std::weak_ptr<UnitData> weak = unit;
+    subscriptions_.push_back(unit->OnDropResource.Subscribe([this, weak](const ResourceData& r) {
+        income.Add(r);
+        if (const auto dropped = weak.lock()) Credit(*dropped, r);
+    }));
+}
+
+void BalanceLog::Credit(const UnitData& unit, const ResourceData& r) {
+    const auto town = TownData::Current();
+    if (!town || !MapData::current || MapData::current->name != firstMap_) return;
+    // Cargo is worth the gold the market turns it into, and is its maker's earning; the market's workers
+    // and its customers only turn it into that gold, so what they hand in is not counted again.
+    const auto market = town->GetBuildingMarket();
+    if (unit.townId != 0 || (market && unit.fromBd == market->id)) return;
+    const auto cost = market ? market->GetWorkingCost(nullptr) : std::nullopt;
+    const double price = cost && cost->cargo > 0
+                             ? static_cast<double>(market->GetWorkingResources(nullptr).gold) / cost->cargo
+                             : 0;
+    const int slot = unit.IsWarrior() ? unit.workingBd : unit.fromBd;  // a warrior earns for its mine
+    const auto source = paybacks_.find(slot);
+    if (source == paybacks_.end()) return;
+    source->second.earned += Sum(r) + price * static_cast<double>(r.cargo);
+}
+
+void BalanceLog::TrackBuildings() {
+    const auto town = TownData::Current();
+    if (!town || !MapData::current || MapData::current->name != firstMap_) return;
+    const int minute = static_cast<int>(incomeByMinute_.size());
+    const std::vector<double> none;
+    const auto& scale = ConfigsManager::town ? ConfigsManager::town->buildingUnlockCostScale : none;
+    for (const auto& building : town->buildings) {
+        if (!building || building->townId != 0) continue;
+        const auto config = building->GetConfig();
+        if (!config || !config->unlockCost) continue;  // placed at start: nothing to earn back
+        auto [entry, added] = paybacks_.try_emplace(building->id);
+        Payback& p = entry->second;
+        if (added) {
+            int before = 0;  // the same building's earlier copies made this one dearer
+            for (const auto& [slot, other] : paybacks_)
+                if (slot != building->id && other.name == building->name) ++before;
+            p.name = building->name;
+            p.cost = Sum(config->GetUnlockCost(before, scale));
+            if (!config->units.empty())
+                p.purpose = "defence";
+            else if (config->workingCost && config->workingCost->cargo > 0)
+                p.purpose = "trade";
+            else if (config->stress)
+                p.purpose = "needs";
+            else if (!config->workingResources && !config->workingCost)
+                p.purpose = "none";
+        }
+        if (p.builtMinute < 0 && !building->IsInBuilding()) p.builtMinute = minute;
+        if (p.builtMinute < 0) continue;
+        if (p.paidMinute < 0 && p.earned >= p.cost) p.paidMinute = minute;
+        if (minute == p.builtMinute + 15) p.earnedBy15 = p.earned;
+    }
+}
+
+void BalanceLog::Travel(double gameSeconds, const std::string& map) {
+    travels_.push_back({gameSeconds / 60, map});
 }
 
 void BalanceLog::Move(double gameSeconds) {
@@ -85,6 +145,7 @@ void BalanceLog::EndMinute() {
     movesAtMinuteStart_ = moves;
     longestWaitByMinute_.push_back(longestWait_);
     longestWait_ = 0;
+    TrackBuildings();
     if (incomeByMinute_.size() == 30) rewardsAt30 = MeasureRewards();
     if (incomeByMinute_.size() == 60 && GameData::Instance && GameData::Instance->level)
         levelAt60_ = GameData::Instance->level->level;
@@ -125,6 +186,36 @@ void BalanceLog::Write(std::ostream& out) const {
         out << "  offline_2h_minutes_30: " << number(rewardsAt30.offline2h) << "\n";
         out << "  offline_8h_minutes_30: " << number(rewardsAt30.offline8h) << "\n";
     }
+    // Payback of each building kind, the slowest of its copies: minutes from the end of its construction
+    // to the minute its earnings covered its cost. A copy still short 15 minutes after it was built
+    // shows how much of its cost it had then ("never 62%"); one built too late to tell shows "open".
+    std::map<std::string, std::string> payback;
+    std::map<std::string, double> slowest;
+    const int minutes = static_cast<int>(incomeByMinute_.size());
+    for (const auto& [slot, p] : paybacks_) {
+        if (p.builtMinute < 0) continue;
+        std::string text;
+        double rank = 0;
+        if (!p.purpose.empty()) {
+            text = p.purpose;
+        } else if (p.paidMinute >= 0 && p.paidMinute - p.builtMinute <= 15) {
+            rank = p.paidMinute - p.builtMinute;
+            text = std::to_string(p.paidMinute - p.builtMinute) + " min";
+        } else if (minutes - p.builtMinute < 15) {
+            rank = 15.5;
+            text = "open";
+        } else {
+            rank = 1000 - (p.cost > 0 ? p.earnedBy15 / p.cost : 0);
+            text = "never " + number(p.cost > 0 ? 100 * p.earnedBy15 / p.cost : 0) + "%";
+        }
+        if (!payback.count(p.name) || rank > slowest[p.name]) {
+            payback[p.name] = text;
+            slowest[p.name] = rank;
+        }
+    }
+    for (const auto& [name, text] : payback) out << "  payback_" << name << ": " << text << "\n";
+    for (const auto& arrival : travels_)
+        out << "  travel: " << arrival.map << " at minute " << number(arrival.minute) << "\n";
     out << "  income_by_minute:";
     for (std::size_t m = 0; m < std::min<std::size_t>(60, incomeByMinute_.size()); ++m)
         out << ' ' << number(incomeByMinute_[m]);

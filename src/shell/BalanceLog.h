@@ -1,9 +1,12 @@
 #pragma once
 // The measures a designer balances a map by, taken during a headless run: what the town earns from work
 // each minute, how often the player can make a move and the longest wait for one, the units that leave
-// unpaid, and the size of an offline reward in minutes of the play before it.
+// unpaid, the size of an offline reward in minutes of the play before it, how soon each building of the
+// first map earns back what it cost, and when the player reached another map.
 #include <iosfwd>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/ResourceData.h"
@@ -22,6 +25,8 @@ class BalanceLog {
     void Move(double gameSeconds);
     // An offline reward, measured against the income of the ten minutes before it.
     void OfflineReward(const ResourceData& reward);
+    // The player arrived on `map` at `gameSeconds`; its town is attached next.
+    void Travel(double gameSeconds, const std::string& map);
     // Called at the end of every game minute of play.
     void EndMinute();
 
@@ -44,8 +49,22 @@ class BalanceLog {
     // The `balance:` block of the summary.
     void Write(std::ostream& out) const;
 
+    // One building of the first map's: what it cost and what its workers have brought in since.
+    struct Payback {
+        std::string name;
+        double cost = 0;        // food + gold + elixir of its construction
+        int builtMinute = -1;   // the minute its construction finished; -1 while it is being built
+        double earned = 0;      // food + gold + elixir handed in by its workers, cargo at the market's price
+        int paidMinute = -1;    // the minute `earned` reached `cost`; -1 before
+        double earnedBy15 = 0;  // what it had earned 15 minutes after it was built
+        std::string purpose;    // for a building that produces nothing: what it is for
+    };
+    const std::map<int, Payback>& Paybacks() const { return paybacks_; }
+
   private:
     void Follow(const std::shared_ptr<UnitData>& unit);
+    void Credit(const UnitData& unit, const ResourceData& r);
+    void TrackBuildings();
     double RecentIncomePerMinute() const;
     RewardSizes MeasureRewards() const;
     static double Sum(const ResourceData& r) { return static_cast<double>(r.food + r.gold + r.elixir); }
@@ -59,7 +78,14 @@ class BalanceLog {
     double lastMove_ = 0;
     double longestWait_ = 0;
     int unpaidInFirstHour_ = 0;
-    int levelAt60_ = -1;  // the player's level at the end of minute 60
+    int levelAt60_ = -1;               // the player's level at the end of minute 60
+    std::string firstMap_;             // the map whose buildings' paybacks are measured
+    std::map<int, Payback> paybacks_;  // by slot
+    struct Arrival {
+        double minute;
+        std::string map;
+    };
+    std::vector<Arrival> travels_;
 };
 
 }  // namespace thornvale

@@ -7,6 +7,7 @@
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
+#include "core/MapData.h"
 #include "meta/EventConfig.h"
 #include "town/TownData.h"
 
@@ -145,6 +146,47 @@ std::string Hire(TownData& town) {
     return {};
 }
 
+// The next location is gained when the player, at its level, completes the map's last construction at
+// once (a construction finished on its own timer gains nothing), so the last one is skipped with coins.
+std::string FinishLastConstruction(TownData& town) {
+    const auto& profile = GameData::Instance;
+    const auto& world = ConfigsManager::worldMap.locations;
+    if (!profile || !profile->level || profile->locations.size() >= world.size()) return {};
+    const auto& next = world[profile->locations.size()];
+    if (!next || profile->level->level < next->levelRequire) return {};
+    if (!MapData::current || !profile->IsLastFactory(MapData::current->name)) return {};
+    std::shared_ptr<BuildingData> last;
+    std::size_t built = 0;
+    for (const auto& building : town.buildings) {
+        if (!building) continue;
+        if (!building->IsInBuilding()) {
+            ++built;
+        } else if (last) {
+            return {};  // more than one still being built
+        } else {
+            last = building;
+        }
+    }
+    if (!last || built + 1 != ConfigsManager::buildingSlots.size()) return {};
+    for (const auto& record : last->upgrades) {
+        if (!record || record->removed || record->type != BuildingUpgradeData::UpgradeType::Build) continue;
+        if (town.CanSkipUpgrade(last, record)) return {};
+        town.SkipUpgrade(last, record);
+        return "skip the construction of " + last->name;
+    }
+    return {};
+}
+
+// Goes to the newest location the player owns once it is reached, as the location list's button does.
+std::string Travel() {
+    const auto& profile = GameData::Instance;
+    if (!profile || profile->locations.empty()) return {};
+    const std::string& newest = profile->locations.back().name;
+    if (profile->CanGoToLocation(newest)) return {};
+    profile->GoToLocation(newest);
+    return "travel to " + newest;
+}
+
 }  // namespace
 
 std::vector<std::string> GreedyPolicy::CollectBonuses(SimCounters& counters) {
@@ -208,7 +250,8 @@ std::string GreedyPolicy::Act() {
         profile->level->UpLevel();
         return "level up";
     }
-    for (const auto move : {Defend, Build, UpgradeCheapest, Hire})
+    if (auto done = Travel(); !done.empty()) return done;
+    for (const auto move : {FinishLastConstruction, Defend, Build, UpgradeCheapest, Hire})
         if (auto done = move(*town); !done.empty()) return done;
     return {};
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Plays like an attentive player, for headless runs: builds what it can afford, upgrades the cheapest
-// item it can afford, hires up to the warrior cap and collects rewards. One decision per call.
+// item it can afford, hires up to the warrior cap, collects rewards and goes to the next location once
+// it is reached. One decision per call; after a move that changes the location played, the caller loads
+// its map (`GameShell::InitFactory`).
 #include <string>
 #include <vector>
 

@@ -176,14 +176,19 @@ void SimDriver::Run(ManualClock& clock) {
 
     // Unit ids for scripts to name: every unit the player gains is journalled.
     Subscription unitAdded;
-    if (const auto town = TownData::Current())
+    const auto follow = [this, &unitAdded] {
+        const auto town = TownData::Current();
+        if (!town) return;
         unitAdded = town->OnUnitAdded.Subscribe([this](const std::shared_ptr<UnitData>& unit, bool merged) {
             if (unit->townId != 0) return;
             Note(playedSeconds_, "unit " + std::to_string(unit->id) + " " + unit->name + " level " +
                                      std::to_string(unit->level) + (merged ? " merged" : " added") +
                                      " at slot " + std::to_string(unit->fromBd));
         });
-    if (const auto town = TownData::Current()) balance_.Attach(*town);
+        balance_.Attach(*town);
+    };
+    follow();
+    bool travelling = false;  // a move chose another location and its map is loading
     SimReport report(UnitKinds());
     report.SetFightLog(&fights_);
     report.SetBalanceLog(&balance_);
@@ -213,13 +218,19 @@ void SimDriver::Run(ManualClock& clock) {
                                          (refused ? " refused: " + refused->reason : " done"));
                 if (refused) refusals_.push_back({playedSeconds_, op.line, op.op, *refused});
             }
-            if (options_.greedy && playedSeconds_ >= nextGreedy) {
+            if (options_.greedy && playedSeconds_ >= nextGreedy && !travelling) {
                 nextGreedy += kGreedyIntervalSeconds;
                 if (const auto move = GreedyPolicy::Act(); !move.empty()) {
                     balance_.Move(playedSeconds_);
                     Note(playedSeconds_, move);
                 }
-                if (TakesBonuses())
+                // The location list's go button: the shell saves this map and loads the chosen one.
+                if (MapData::current && GameData::Instance &&
+                    GameData::Instance->GetCurrentFactoryName() != MapData::current->name) {
+                    shell.InitFactory();
+                    travelling = true;
+                }
+                if (TakesBonuses() && !travelling)
                     for (const auto& taken : GreedyPolicy::CollectBonuses(counters_))
                         Note(playedSeconds_, taken);
             }
@@ -232,6 +243,14 @@ void SimDriver::Run(ManualClock& clock) {
         shell.CheckLevelUpReward();
         shell.LevelUpPopupClosed();
         shell.AfterFrame();
+        if (travelling && !shell.IsLoading()) {
+            travelling = false;
+            follow();
+            if (MapData::current) {
+                balance_.Travel(playedSeconds_, MapData::current->name);
+                Note(playedSeconds_, "arrived on map " + MapData::current->name);
+            }
+        }
         if (const auto town = TownData::Current()) fights_.Observe(*town, playedSeconds_);
         if (MapData::current && MapData::current->finished) {
             const auto town = TownData::Current();

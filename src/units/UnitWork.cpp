@@ -196,6 +196,7 @@ void UnitData::HandIn(TownData& town) {
         } else if (const auto market = town.GetBuildingMarket()) {
             market->resources.Add(carried);
             resources.Clear();
+            OnDropResource.Raise(carried);
         }
         // Without a market, cargo has no buyer and stays with the unit.
     } else {

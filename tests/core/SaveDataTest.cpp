@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/ElixirOfferData.h"
 #include "core/Numeric.h"
@@ -209,6 +210,43 @@ TEST_F(SaveData, CoinsLocationsAndTutorial) {
     EXPECT_TRUE(p.IncreaseTutIndex(false));
     EXPECT_EQ(p.tutorialMax, 6);
     EXPECT_TRUE(GameData::modified);
+}
+
+// The location list's go button: refused with its reason, and a refused act changes nothing.
+TEST_F(SaveData, GoingToALocationAsksFirst) {
+    GameData::Load();
+    GameData& p = *GameData::Instance;
+    p.location = "Pellet Valley";
+    p.UnlockLocation("Quarry Ridge", true);  // gained, still shown locked: it may be entered
+    const struct {
+        const char* name;
+        std::optional<Refusal::Code> refused;
+    } cases[] = {
+        {"Nowhere", Refusal::Code::NoSuchLocation},
+        {"Harbor Bay", Refusal::Code::NotOwned},
+        {"Pellet Valley", Refusal::Code::AlreadyThere},
+        {"Quarry Ridge", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::modified = false;
+        const std::string before = p.location;
+        const auto check = p.CanGoToLocation(c.name);
+        p.GoToLocation(c.name);
+        if (c.refused) {
+            ASSERT_TRUE(check);
+            EXPECT_EQ(check->code, *c.refused);
+            EXPECT_EQ(p.location, before);
+            EXPECT_FALSE(GameData::modified);
+        } else {
+            EXPECT_FALSE(check);
+            EXPECT_EQ(p.location, c.name);
+            EXPECT_TRUE(GameData::modified);
+        }
+    }
+    p.location.clear();  // an empty location is the first one's
+    ASSERT_TRUE(p.CanGoToLocation("Pellet Valley"));
+    EXPECT_EQ(p.CanGoToLocation("Pellet Valley")->code, Refusal::Code::AlreadyThere);
 }
 
 TEST_F(SaveData, MapMoneySearchesAndAdvertGate) {

@@ -173,6 +173,39 @@ TEST_F(HeadlessGame, RewardsSizedByTheHourlyProductionPayMinutesOfPlayAndNobodyL
     EXPECT_EQ(driver.Balance().unpaidLeft, 0) << "the player keeps the next dawn's upkeep";
 }
 
+// A player who has gained the next location goes there through the location list's query and act; the
+// run then plays the new map, and the old one is saved as it was left.
+TEST_F(HeadlessGame, TheGreedyPlayerTravelsToTheLocationItGainedAndPlaysItsMap) {
+    GameData::Load();
+    GameData& profile = *GameData::Instance;
+    profile.location = "Pellet Valley";
+    profile.UnlockLocation("Quarry Ridge", true);  // gained; the list still shows it locked
+    SimOptions options;
+    options.seconds = 60;
+    options.fps = 4;
+    options.greedy = true;
+    SceneMapHost scenes;
+    SimDriver driver(scenes, options);
+    driver.Run(clock);
+
+    ASSERT_TRUE(MapData::current);
+    EXPECT_EQ(MapData::current->name, "quarry");
+    EXPECT_EQ(profile.location, "Quarry Ridge");
+    EXPECT_TRUE(store->GetString("factory_data_pellet")) << "the map left behind is saved";
+    const auto& journal = driver.Journal();
+    const auto arrived = std::find_if(journal.begin(), journal.end(), [](const std::string& line) {
+        return line.find("arrived on map quarry") != std::string::npos;
+    });
+    ASSERT_NE(arrived, journal.end());
+    // The player goes on playing there: the first building of the quarry is placed.
+    EXPECT_TRUE(std::any_of(arrived, journal.end(), [](const std::string& line) {
+        return line.find("build Terrace") != std::string::npos;
+    }));
+    std::ostringstream balance;
+    driver.Balance().Write(balance);
+    EXPECT_NE(balance.str().find("travel: quarry at minute 0"), std::string::npos) << balance.str();
+}
+
 TEST_F(HeadlessGame, EveryShippedMapLoadsItsSceneAndPlaysTenGreedyMinutes) {
     const auto maps = KnownMaps();
     ASSERT_GE(maps.size(), 3u);

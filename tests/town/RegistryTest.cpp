@@ -12,6 +12,7 @@ using Registry = TownFixture;
 
 TEST_F(Registry, UnlockPaysTheCostScaledByHowManyOfThatNameExist) {
     town->resources = ResourceData{.food = 1000, .gold = 1000};
+    ConfigsManager::town->buildingUnlockCostScale = {1.0, 3.5};  // a map's own scale, fixed here
     int started = 0;
     town->OnBuildingStartBuild.Add([&](int) { ++started; });
 

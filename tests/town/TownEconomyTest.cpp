@@ -84,7 +84,7 @@ TEST_F(TownEconomy, NewDayInDeficitSendsAwayTheLastUnderSuppliedWarriors) {
 TEST_F(TownEconomy, ClosingTimeSendsQueuedUnitsHomeAndEndsOnAStuckQueue) {
     const auto farm = Build(kFarm);
     const auto tavern = Build(kTavern);
-    ASSERT_EQ(farm->openTime, DayTime::Day);
+    farm->openTime = DayTime::Day;      // a farm that closes at night
     tavern->openTime = DayTime::Night;  // an evening tavern
     const auto worker = PlaceUnit("Worker", kFarm);
     worker->status = UnitData::Status::InWaitingSlot;
