@@ -1390,16 +1390,21 @@ def slot_plot(sc):
     plot(sc)
 
 
+def upto(fn, top):
+    """An item drawn with another item's pictures, its levels past that item's last shown as the last."""
+    return lambda sc, lv: fn(sc, min(lv, top))
+
+
 BUILDINGS = {
     "Home": (home_base, [("elixir", 3, home_elixir), ("attack", 3, home_attack), ("point", 3, home_point),
                          ("hpRegen", 2, home_hpRegen), ("hunger", 2, home_hunger)]),
-    "Farm": (farm_base, [("fields", 4, farm_fields), ("plough", 4, farm_plough), ("lanterns", 1, farm_lanterns)]),
-    "Market": (market_base, [("stalls", 1, market_stalls), ("prices", 3, market_prices)]),
+    "Farm": (farm_base, [("fields", 4, farm_fields), ("plough", 7, upto(farm_plough, 4)), ("lanterns", 1, farm_lanterns)]),
+    "Market": (market_base, [("stalls", 1, market_stalls), ("prices", 5, upto(market_prices, 3))]),
     "Tavern": (tavern_base, [("tables", 1, tavern_tables), ("kitchen", 2, tavern_kitchen)]),
-    "ElixirMine": (elixirmine_base, [("shafts", 2, elixirmine_shafts), ("carts", 2, elixirmine_carts)]),
-    "Goldsmith": (goldsmith_base, [("benches", 3, goldsmith_benches), ("bellows", 3, goldsmith_bellows),
+    "ElixirMine": (elixirmine_base, [("shafts", 2, elixirmine_shafts), ("carts", 3, upto(elixirmine_carts, 2))]),
+    "Goldsmith": (goldsmith_base, [("benches", 3, goldsmith_benches), ("bellows", 6, upto(goldsmith_bellows, 3)),
                                    ("moulds", 3, goldsmith_moulds)]),
-    "Sawmill": (sawmill_base, [("saws", 3, sawmill_saws), ("blades", 2, sawmill_blades)]),
+    "Sawmill": (sawmill_base, [("saws", 3, sawmill_saws), ("blades", 5, upto(sawmill_blades, 2))]),
     "Herbalist": (herbalist_base, [("herbs", 1, herbalist_herbs), ("remedies", 1, herbalist_remedies)]),
     "Bathhouse": (bathhouse_base, [("tubs", 1, bathhouse_tubs)]),
     "Chapel": (chapel_base, [("pews", 1, chapel_pews)]),
@@ -1412,15 +1417,10 @@ BUILDINGS = {
 
 
 
-def upto(fn, top):
-    """An item drawn with another item's pictures, its levels past that item's last shown as the last."""
-    return lambda sc, lv: fn(sc, min(lv, top))
-
-
 # The variants of the other maps: buildings of a known kind under a map's own name, drawn with the pictures
 # of the pellet building they are made like.
 BUILDINGS.update({
-    "Terrace": (farm_base, [("terraces", 3, farm_fields), ("irrigation", 3, farm_plough)]),
+    "Terrace": (farm_base, [("terraces", 3, farm_fields), ("irrigation", 6, upto(farm_plough, 4))]),
     "StoneQuarry": (sawmill_base, [("picks", 4, upto(sawmill_saws, 3)), ("cranes", 5, upto(sawmill_blades, 2))]),
     "MountainCamp": (combatantspawner_base, []),
     "MinersMess": (tavern_base, [("longtables", 1, tavern_tables), ("stewpots", 2, tavern_kitchen)]),

@@ -134,7 +134,7 @@ TEST_F(CommandLine, ListSlotsNamesSlotsAndUnitsAndPlaysNothing) {
     EXPECT_THAT(result.out, HasSubstr("slot 1: Farm, yours, built; items: fields"));
     EXPECT_THAT(result.out, HasSubstr("slot 5: CustomerSpawner, town 1, built"));
     EXPECT_THAT(result.out, HasSubstr("slot 8: Barracks, yours, "));  // built later, once the upkeep is kept
-    EXPECT_THAT(result.out, HasSubstr("slot 4: ElixirMine, yours, not built (food 50, gold 90)"));
+    EXPECT_THAT(result.out, HasSubstr("slot 4: ElixirMine, yours, not built (food 40, gold 70)"));
     EXPECT_THAT(result.out, HasSubstr("unit 1: Farmer level 0, worker, slot 1"));
     EXPECT_EQ(exported("after.json"), before);
 }

@@ -12,7 +12,9 @@ using Registry = TownFixture;
 
 TEST_F(Registry, UnlockPaysTheCostScaledByHowManyOfThatNameExist) {
     town->resources = ResourceData{.food = 1000, .gold = 1000};
-    ConfigsManager::town->buildingUnlockCostScale = {1.0, 3.5};  // a map's own scale, fixed here
+    // A map's own price and scale, fixed here.
+    ConfigsManager::GetBuildingConfig("Farm")->unlockCost->gold = {20};
+    ConfigsManager::town->buildingUnlockCostScale = {1.0, 3.5};
     int started = 0;
     town->OnBuildingStartBuild.Add([&](int) { ++started; });
 

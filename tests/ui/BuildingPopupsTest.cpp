@@ -26,13 +26,13 @@ TEST_F(BuildingPopups, BuildPaysOnceThenSkipFinishesOnceAndTheUpgradePopupTakesO
     ASSERT_TRUE(OpenBuildingSlotPopup(*manager, kFarm));
     Frames(0.3f);
     ASSERT_TRUE(IsOpen("PopupBuildBuilding"));
-    EXPECT_EQ(At<Label>("PopupBuildBuilding/Background/BtnBuild/CostText")->Text(), "Gold: 20, Food: 40");
+    EXPECT_EQ(At<Label>("PopupBuildBuilding/Background/BtnBuild/CostText")->Text(), "Gold: 15, Food: 30");
     EXPECT_EQ(At<Label>("PopupBuildBuilding/Background/BtnBuild/TimeText")->Text(), "10s");
 
     // Two taps before any refresh: one building, paid once.
     EXPECT_TRUE(Click(kBuild));
     EXPECT_FALSE(Click(kBuild));
-    EXPECT_EQ(town->resources, (ResourceData{.food = 960, .gold = 980}));
+    EXPECT_EQ(town->resources, (ResourceData{.food = 970, .gold = 985}));
     const auto farm = town->GetBuildingBySlot(kFarm);
     ASSERT_TRUE(farm && farm->IsInBuilding());
     Frames(0.1f);
@@ -116,7 +116,7 @@ TEST_F(BuildingPopups, UpgradeStartsOnceAndItsSkipFinishesTheLevelOnce) {
               "capacity: +20%");
     EXPECT_TRUE(Click(kUpgrade));
     EXPECT_FALSE(Click(kUpgrade));
-    EXPECT_EQ(town->resources.gold, 970);
+    EXPECT_EQ(town->resources.gold, 990);
     EXPECT_EQ(farm->upgrades.size(), 1u);
     Frames(0.1f);
     const std::int64_t coins = GameData::Instance->coin;
