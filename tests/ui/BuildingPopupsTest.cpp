@@ -233,13 +233,13 @@ TEST_F(BuildingPopups, ThePanelBuildsAnEmptySlotAndReopensOnTheNewBuilding) {
     Frames(0.5f);
     ASSERT_TRUE(panel.buildGrp->ActiveInHierarchy());
     EXPECT_FALSE(panel.upgradeGrp->ActiveSelf());
-    EXPECT_EQ(panel.Find<Label>("Slide/BuildGrp/BtnBuild/CostText")->Text(), "Gold: 20, Food: 40");
+    EXPECT_EQ(panel.Find<Label>("Slide/BuildGrp/BtnBuild/CostText")->Text(), "Gold: 15, Food: 30");
     EXPECT_FALSE(panel.buildGrp->buildProgressBar->ActiveSelf());
 
     auto* build = panel.Find<Button>("Slide/BuildGrp/BtnBuild");
     ASSERT_TRUE(build->Click());
     EXPECT_FALSE(build->ActiveSelf() && build->Click());  // a second tap builds nothing more
-    EXPECT_EQ(town->resources, (ResourceData{.food = 960, .gold = 980}));
+    EXPECT_EQ(town->resources, (ResourceData{.food = 970, .gold = 985}));
     const auto farm = town->GetBuildingBySlot(kFarm);
     ASSERT_TRUE(farm && farm->IsInBuilding());
     Frames(5);
@@ -254,7 +254,7 @@ TEST_F(BuildingPopups, ThePanelBuildsAnEmptySlotAndReopensOnTheNewBuilding) {
     EXPECT_FALSE(panel.buildGrp->ActiveSelf());
     EXPECT_TRUE(panel.upgradeGrp->ActiveInHierarchy());
     ASSERT_TRUE(panel.SelectedItem());
-    EXPECT_EQ(town->resources, (ResourceData{.food = 960, .gold = 980}));
+    EXPECT_EQ(town->resources, (ResourceData{.food = 970, .gold = 985}));
 }
 
 }  // namespace
