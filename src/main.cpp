@@ -472,7 +472,7 @@ int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir)
     };
     bool firstMapFrame = true;
     auto reportFirstFrame = [&] {
-        if (!firstMapFrame || game.Loading()) return;
+        if (!firstMapFrame || !game.Started() || game.Loading()) return;
         firstMapFrame = false;
         const auto ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -496,7 +496,8 @@ int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir)
         return 0;
     }
 
-    game.Start();
+    // The player meets the world map first; headless frames (a look at a scene) go straight to the map.
+    game.StartAtWorldMap();
     loop.Add(FrameStage::Input, [&](const Frame& f) {
         if (f.input.KeyPressed("F11")) platform.ToggleFullscreen();
     });

@@ -50,6 +50,9 @@ def needed():
             for v in visuals:
                 for pose, frames in POSES.items():
                     out += ["units/%s_%s_%d.svg" % (v, pose, k) for k in range(frames)]
+    for path in sorted(glob.glob(os.path.join(ASSETS, "Configs", "*Events.json"))):
+        with open(path) as f:
+            out += ["icons/events/%s.svg" % e["image"] for e in json.load(f) if e.get("image")]
     return out
 
 

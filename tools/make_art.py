@@ -2003,6 +2003,142 @@ def make_reward_art():
         write("icons/medal_%s.svg" % name, 32, 32, icon_medal_of(emblem), (16, 16))
 
 
+# ---------------------------------------------------------------- event pictures (420 x 200, top-left)
+# What the event popup shows above an issue's text: a small scene on a sky and a meadow, one subject in
+# the middle. The maps' event files name them by `image`.
+
+EVENT_W, EVENT_H = 420, 200
+SKY, SKY_LOW, HILL = "#BFE0EE", "#E6F2E4", "#9CC65E"
+
+
+def event_backdrop(sky=SKY, low=SKY_LOW):
+    defs = ('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+            '<stop offset="1" stop-color="%s"/></linearGradient>' % (sky, low))
+    body = [rect(0, 0, EVENT_W, EVENT_H, "url(#sky)"),
+            path("M0 128C70 104 140 112 210 122C290 134 350 104 420 112V200H0Z", HILL),
+            path("M0 150C90 136 180 146 260 152C330 158 380 146 420 144V200H0Z", MEADOW),
+            path("M0 176C120 168 260 172 420 166V200H0Z", MEADOW_DARK)]
+    return body, defs
+
+
+def event_cart(x, y, load):
+    c = TIMBER
+    return [ellipse(x + 40, y + 56, 52, 7, INK, extra=SHADOW),
+            rect(x, y + 14, 84, 30, c, 4, OUTLINE, 2),
+            rect(x + 4, y + 18, 76, 8, hi(c), 3),
+            *load,
+            circle(x + 18, y + 48, 11, shade(c, 0.7), OUTLINE, 2), circle(x + 18, y + 48, 3, CREAM),
+            circle(x + 66, y + 48, 11, shade(c, 0.7), OUTLINE, 2), circle(x + 66, y + 48, 3, CREAM),
+            line(x + 84, y + 30, x + 108, y + 38, OUTLINE, 3)]
+
+
+def event_figure(x, y, coat, hood=None, hat=None):
+    """A standing person, 64 px tall, feet at (x, y)."""
+    out = [ellipse(x, y + 2, 16, 4, INK, extra=SHADOW),
+           rect(x - 9, y - 18, 7, 18, shade(coat, 0.6), 2), rect(x + 2, y - 18, 7, 18, shade(coat, 0.6), 2),
+           path("M%s %sQ%s %s %s %sL%s %sQ%s %s %s %sZ" % (n(x - 14), n(y - 16), n(x - 14), n(y - 46), n(x), n(y - 48),
+                                                        n(x), n(y - 48), n(x + 14), n(y - 46), n(x + 14),
+                                                        n(y - 16)), coat, OUTLINE, 2),
+           circle(x, y - 54, 9, SKIN, OUTLINE, 2)]
+    if hood:
+        out.append(path("M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (n(x - 12), n(y - 46), n(x), n(y - 76), n(x + 12),
+                                                        n(y - 46), n(x), n(y - 54), n(x - 12), n(y - 46)),
+                        hood, OUTLINE, 2))
+    if hat:
+        out += [ellipse(x, y - 61, 14, 4, hat, OUTLINE, 1.6), rect(x - 7, y - 72, 14, 11, hat, 3, OUTLINE, 1.6)]
+    return out
+
+
+def event_merchant():
+    body, defs = event_backdrop()
+    crates = [rect(150, 92, 26, 22, CARGO, 3, OUTLINE, 1.6), rect(178, 88, 26, 26, FOOD, 3, OUTLINE, 1.6),
+              rect(206, 94, 22, 20, GOLD, 3, OUTLINE, 1.6)]
+    body += event_cart(146, 80, crates)
+    body += event_figure(288, 150, BLUE, hat=TIMBER)
+    return body, defs
+
+
+def event_storm():
+    body, defs = event_backdrop("#7F8FA3", "#C3CBD3")
+    for cx, cy, r in [(150, 62, 34), (196, 48, 42), (246, 60, 36), (280, 72, 26), (118, 76, 24)]:
+        body.append(circle(cx, cy, r, "#8E97A6", shade("#8E97A6", 0.7), 2))
+    body.append(rect(112, 70, 180, 28, "#8E97A6"))
+    body.append(poly([(206, 92), (186, 130), (204, 130), (190, 168), (232, 118), (212, 118), (226, 92)],
+                     LIGHT, shade(LIGHT, 0.6), 2))
+    for x in (130, 160, 250, 276, 300):
+        body.append(line(x, 104, x - 8, 124, WATER, 3))
+    return body, defs
+
+
+def event_minstrel():
+    body, defs = event_backdrop()
+    body += event_figure(200, 152, RED, hat=GOLD)
+    body += [ellipse(226, 112, 14, 18, TIMBER, OUTLINE, 2), circle(226, 112, 4, INK),
+             line(232, 98, 252, 70, OUTLINE, 3)]
+    for x, y in [(270, 70), (296, 52), (150, 64)]:
+        body += [ellipse(x, y, 7, 5, INK), line(x + 6, y, x + 6, y - 24, INK, 2.5),
+                 path("M%s %sq10 4 10 12" % (n(x + 6), n(y - 24)), stroke=INK, sw=2.5)]
+    return body, defs
+
+
+def event_vein():
+    body, defs = event_backdrop()
+    body.append(path("M110 160L150 78L196 58L252 70L300 112L322 160Z", STONE, OUTLINE, 2))
+    body.append(path("M150 78L196 58L252 70L230 96L176 100Z", hi(STONE)))
+    for pts_ in ([(190, 150), (200, 100), (214, 150)], [(214, 152), (232, 112), (244, 152)],
+                 [(168, 152), (176, 124), (188, 152)], [(244, 154), (254, 132), (262, 154)]):
+        body.append(poly(pts_, ELIXIR, shade(ELIXIR, 0.6), 2))
+        body.append(poly([pts_[0], pts_[1], ((pts_[0][0] + pts_[2][0]) / 2, pts_[2][1])], hi(ELIXIR)))
+    return body, defs
+
+
+def event_raiders():
+    body, defs = event_backdrop("#E8B98A", "#F3DDBF")
+    body += [line(210, 52, 210, 150, TIMBER, 4), path("M212 54L262 66L212 80Z", RED, OUTLINE, 2)]
+    body += event_figure(160, 156, "#6B4A3A", hood="#4A3A30")
+    body += event_figure(262, 158, "#6B4A3A", hood="#4A3A30")
+    body += [line(176, 100, 196, 70, "#C9C4BC", 4), line(246, 104, 226, 74, "#C9C4BC", 4)]
+    return body, defs
+
+
+def event_timber():
+    body, defs = event_backdrop()
+    body += [rect(300, 60, 14, 90, TIMBER, 3, OUTLINE, 2), circle(307, 56, 32, MEADOW_DARK, OUTLINE, 2)]
+    for i, (x, y) in enumerate([(130, 134), (186, 134), (242, 134), (158, 110), (214, 110), (186, 86)]):
+        body += [rect(x - 56 + 28, y - 12, 56, 24, TIMBER, 12, OUTLINE, 2),
+                 circle(x + 28, y, 12, EARTH, OUTLINE, 2), circle(x + 28, y, 5, shade(EARTH, 0.8))]
+    return body, defs
+
+
+def event_stall():
+    body, defs = event_backdrop()
+    body += [rect(140, 84, 8, 70, TIMBER, 2, OUTLINE, 1.6), rect(272, 84, 8, 70, TIMBER, 2, OUTLINE, 1.6),
+             rect(132, 118, 156, 36, shade(TIMBER, 0.9), 4, OUTLINE, 2)]
+    for i in range(6):
+        body.append(path("M%s 66h26v22q-13 10 -26 0Z" % n(132 + i * 26), RED if i % 2 == 0 else CREAM, OUTLINE, 1.6))
+    for x, c in [(156, FOOD), (184, ELIXIR), (212, GOLD), (240, FOOD), (266, CARGO)]:
+        body.append(circle(x, 112, 9, c, shade(c, 0.6), 1.6))
+    return body, defs
+
+
+def event_stranger():
+    body, defs = event_backdrop("#5B5F86", "#B6A7C4")
+    body.append(circle(320, 48, 18, "#F6F0DA"))
+    body += event_figure(200, 156, "#3F3A52", hood="#2E2A3E")
+    body += [line(226, 156, 232, 88, TIMBER, 4), circle(233, 84, 6, ELIXIR, shade(ELIXIR, 0.6), 1.6)]
+    return body, defs
+
+
+EVENTS = {"merchant": event_merchant, "storm": event_storm, "minstrel": event_minstrel, "vein": event_vein,
+          "raiders": event_raiders, "timber": event_timber, "stall": event_stall, "stranger": event_stranger}
+
+
+def make_events():
+    for name, make in EVENTS.items():
+        body, defs = make()
+        write("icons/events/%s.svg" % name, EVENT_W, EVENT_H, body, (0, 0), defs)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--pitch", type=float, default=45.0)
@@ -2010,7 +2146,7 @@ def main():
     args = ap.parse_args()
     global CAM
     CAM = Camera(args.pitch, args.yaw)
-    for folder in ("icons", "icons/buildings", "ui", "buildings", "units", "ground", "ambient", "carts", "effects"):
+    for folder in ("icons", "icons/buildings", "icons/events", "ui", "buildings", "units", "ground", "ambient", "carts", "effects"):
         full = os.path.join(ROOT, folder)
         if os.path.isdir(full):
             for name in os.listdir(full):
@@ -2029,6 +2165,7 @@ def main():
     make_carts()
     make_effects()
     make_reward_art()
+    make_events()
     with open(os.path.join(ROOT, "manifest.json"), "w") as f:
         json.dump({"camera": {"pitch": args.pitch, "yaw": args.yaw, "pxPerUnit": 8},
                    "files": dict(sorted(manifest.items()))}, f, indent=1)

@@ -5,6 +5,7 @@
 #include "ui/GameServices.h"
 #include "ui/GameUiRegistry.h"
 #include "ui/ScreenGame.h"
+#include "ui/WorldMap.h"
 #include "ui/widgets/Localization.h"
 
 namespace thornvale {
@@ -131,6 +132,17 @@ void GameWindow::Start() {
     started_ = true;
     if (!loadingPopup_) return session_.Start();
     loadingPopup_->OnShowFinished = [this] { session_.Start(); };
+}
+
+void GameWindow::StartAtWorldMap() {
+    manager_->defaultScreen = WorldMap::kScreenName;
+    auto* world = dynamic_cast<WorldMap*>(manager_->SetScreen(WorldMap::kScreenName));
+    if (!world) return Start();
+    world->OnEnterGame = [this] {
+        manager_->defaultScreen = ScreenGame::kName;
+        manager_->SetScreen(ScreenGame::kName);
+        Start();
+    };
 }
 
 void GameWindow::ShowLoading(int percent) {

@@ -33,6 +33,10 @@ class GameWindow : private CameraFocus {
 
     // Opens the loading popup; the map load starts once it has faded in.
     void Start();
+    // The player's way in: the world map first; tapping an owned location enters it as Start does.
+    void StartAtWorldMap();
+    // A location was entered: Start ran.
+    bool Started() const { return started_; }
     // From start until the map is shown and the loading popup has gone.
     bool Loading() const { return session_.Loading() || loadingPopup_ != nullptr; }
 

@@ -62,7 +62,8 @@ void PopupEventActive::OnCreate(const PopupArgs& args) {
     index = arg ? *arg : -1;
     const auto config = FindIssue(index) ? IssueConfig(index) : nullptr;
     text->SetText(config ? config->text : std::string());
-    texture->path = config && !config->image.empty() ? "Icons/events/" + config->image : std::string();
+    // The game's pictures live under lower-case folders ("icons/events/<image>").
+    texture->path = config && !config->image.empty() ? "icons/events/" + config->image : std::string();
     const std::size_t count = config ? config->options.size() : 0;
     while (options.size() < count) {
         const int k = static_cast<int>(options.size());

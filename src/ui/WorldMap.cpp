@@ -1,5 +1,8 @@
 #include "ui/WorldMap.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
 #include "platform/DebugLog.h"
@@ -101,10 +104,12 @@ void Location::LoadGameScene(PopupLoading& popup) {
 
 WorldMap::WorldMap() : ScreenBase(kScreenName) {
     size = {540, 960};
-    auto& ground = Add<Sprite>("Ground");
-    ground.spriteName = "ui/world_map";
-    ground.size = {540, 960};
-    ground.depth = -1;
+    // The screens' layer starts at the window's top-left corner; the map is laid out from its middle.
+    localPosition = size * 0.5f;
+    ground = &Add<Sprite>("Ground");
+    ground->spriteName = "ui/world_map";
+    ground->size = {540, 960};
+    ground->depth = -1;
     map = &Add<Node>("Map");
 }
 
@@ -142,6 +147,22 @@ void WorldMap::SetUpMarkers() {
         marker->worldMap = this;
         marker->SetData(config->name, GameData::Instance->GetLocationByName(config->name));
     }
+    const std::string& last = GameData::Instance->location;
+    if (const auto* marker = last.empty() ? nullptr : map->Find<Location>(last)) FocusOn(*marker);
+    // Where each owned marker is, for whoever drives the window from outside (the window test taps it).
+    for (const auto* marker : map->GetAllInChildren<Location>(true)) {
+        if (!marker->owned) continue;
+        const Vector2 at = marker->WorldPosition();
+        DebugLog::Log("world map: " + marker->LocationName() + " at " + std::to_string(std::lround(at.x)) +
+                      "," + std::to_string(std::lround(at.y)));
+    }
+}
+
+void WorldMap::FocusOn(const Location& marker) {
+    const float reach = std::max(0.0f, (ground->size.x - size.x) / 2);
+    const float x = std::clamp(-marker.localPosition.x, -reach, reach);
+    ground->localPosition.x = x;
+    map->localPosition.x = x;
 }
 
 }  // namespace thornvale

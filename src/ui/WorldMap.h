@@ -48,6 +48,7 @@ class WorldMap : public ScreenBase {
 
     // Entry 0 for a location that is not Unlocked, entry 1 for the one being played.
     std::string locationLockSprites[2] = {"icons/location_locked", "icons/location_current"};
+    Sprite* ground = nullptr;  // the painted map under the markers
     Node* map = nullptr;
     // Runs once a location was chosen and the loading popup has closed; by default the screen "Game"
     // is shown and the chosen location's map loaded.
@@ -59,6 +60,9 @@ class WorldMap : public ScreenBase {
 
     void firstTimeInit() override;
     void SetUpMarkers();
+    // The camera to a marker: the painted map and its markers slide sideways so that the marker is at
+    // the screen's middle, as far as the picture reaches (a picture one screen wide does not move).
+    void FocusOn(const Location& marker);
 };
 
 }  // namespace thornvale

@@ -17,6 +17,7 @@
 #include "ui/PopupInfo.h"
 #include "ui/PopupSettings.h"
 #include "ui/ScreenGame.h"
+#include "ui/WorldMap.h"
 
 namespace thornvale {
 namespace {
@@ -295,6 +296,29 @@ TEST_F(GameWindowTest, TheUpgradePanelOpensOnTheGameScreenByNameAndGoesWhenClose
     panel->Close();
     Frames(10);
     EXPECT_FALSE(panel->ActiveInHierarchy());
+}
+
+// The player meets the world map first: no map loads until an owned location is tapped, which enters
+// it behind the loading popup and shows the game screen.
+TEST_F(GameWindowTest, TheWorldMapComesFirstAndATapOnALocationEntersIt) {
+    GameWindow window(loop, audio, false);
+    window.StartAtWorldMap();
+    Frames(5);
+    EXPECT_EQ(window.Manager().CurrentScreen, WorldMap::kScreenName);
+    EXPECT_FALSE(MapData::current);
+    EXPECT_FALSE(window.Started());
+    auto* pellet = window.Root().Find<Location>("GUIManager/Screens/WorldMap/Map/Pellet Valley");
+    ASSERT_TRUE(pellet);
+    ASSERT_TRUE(pellet->owned);
+    const Vector2 at = pellet->WorldPosition();
+    input.Press(at);
+    Step();
+    input.Release(at);
+    for (int i = 0; i < 300 && (!window.Started() || window.Loading()); ++i) Step();
+    EXPECT_EQ(window.Manager().CurrentScreen, ScreenGame::kName);
+    ASSERT_TRUE(MapData::current);
+    EXPECT_EQ(MapData::current->name, "pellet");
+    EXPECT_EQ(GameData::Instance->location, "Pellet Valley");
 }
 
 }  // namespace

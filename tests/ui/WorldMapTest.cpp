@@ -2,6 +2,8 @@
 // owned location behind the loading popup, and the explanation for one not owned.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ConfigsManager.h"
 #include "support/GameFixture.h"
 #include "ui/GUIManager.h"
@@ -105,6 +107,26 @@ TEST_F(WorldMapTest, AnOwnedLocationIsEnteredBehindTheLoadingPopup) {
     Frames(0.5f);
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(GameData::Instance->location, "Quarry Ridge");
+}
+
+// The camera comes to the location last played, as far as the painted map reaches sideways.
+TEST_F(WorldMapTest, TheCameraComesToTheLastLocationWithinThePicture) {
+    GameData::GenerateNewData();
+    ASSERT_TRUE(GameData::Instance->UnlockLocation("Quarry Ridge", false));
+    GameData::Instance->location = "Quarry Ridge";
+    WorldMap& world = Show();
+    const Location& quarry = *world.map->Find<Location>("Quarry Ridge");
+    ASSERT_NE(quarry.localPosition.x, 0);
+    EXPECT_EQ(world.map->localPosition.x, 0) << "a picture one screen wide stays put";
+
+    world.ground->size.x = 2000;  // a wider world
+    world.FocusOn(quarry);
+    EXPECT_EQ(world.map->localPosition.x, -quarry.localPosition.x);
+    EXPECT_EQ(world.ground->localPosition.x, world.map->localPosition.x);
+    EXPECT_NEAR(quarry.WorldPosition().x, world.WorldPosition().x, 0.01) << "at the middle";
+    world.ground->size.x = 600;  // a little wider: it slides only to the picture's edge
+    world.FocusOn(quarry);
+    EXPECT_EQ(std::abs(world.map->localPosition.x), 30);
 }
 
 TEST_F(WorldMapTest, ALocationNotOwnedExplainsHowToGetIt) {

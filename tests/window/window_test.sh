@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The game in a real X window on a virtual display, in two sessions. A new player's: the window shows
-# the map, the tutorial is played by clicks through its first steps (the welcome, the farm's slot, its
-# build button), and the window's close button saves. Then a player past the tutorial: a click on the
-# home opens its popup and a click beside it closes it, a drag moves the camera, a click reaches the
-# game as a tap, and closing saves again.
+# The game in a real X window on a virtual display, in two sessions, each entering the first location
+# from the world map. A new player's: the window shows the map, the tutorial is played by clicks through
+# its first steps (the welcome, the farm's slot, its build button), and the window's close button saves.
+# Then a player past the tutorial: a click on the home opens its popup and a click beside it closes it,
+# a drag moves the camera, a click reaches the game as a tap, and closing saves again.
 # usage: window_test.sh THORNVALE_BINARY
 set -euo pipefail
 game=$1
@@ -42,13 +42,24 @@ export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 # Leaks inside the X and SDL libraries are not the game's.
 export ASAN_OPTIONS=detect_leaks=0
 
-# Starts the game on the test's store and waits for its map and its window.
+# Starts the game on the test's store: the world map shows first, and a click on the first location's
+# marker (where the log says it is) enters its map. Waits for the map.
 start_game() {
   "$game" --data-dir "$work/data" play --verbose >"$work/game.log" 2>&1 &
   game_pid=$!
-  wait_for "map shown"
+  wait_for "world map: Pellet Valley at"
   window=$(xdotool search --sync --name '^Thornvale$' | head -1)
   [ -n "$window" ] || fail "no window named Thornvale"
+  grep -q "map shown" "$work/game.log" && fail "a map loaded before a location was chosen"
+  read -r marker_x marker_y < <(sed -n 's/.*world map: Pellet Valley at \([0-9]*\),\([0-9]*\).*/\1 \2/p' "$work/game.log" | head -1)
+  for _ in $(seq 20); do
+    xdotool mousemove --window "$window" "$marker_x" "$marker_y" click 1
+    for _ in $(seq 10); do
+      grep -q "map shown" "$work/game.log" && break 2
+      sleep 0.1
+    done
+  done
+  wait_for "map shown"
 }
 # Presses the window's close button and checks the game saved on the way out.
 close_game() {
