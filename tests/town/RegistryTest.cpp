@@ -167,6 +167,19 @@ TEST_F(Registry, UnitIdLookUpStaysRightThroughAddsRemovalsAndReads) {
     for (const auto& unit : added)
         EXPECT_EQ(town->GetUnitById(unit->id), unit->removed ? nullptr : unit) << "unit " << unit->id;
 
+    // The list changed behind the town's back, after look-ups have packed its ids: an entry replaced
+    // in place by a later unit, one dropped and one appended, keeping the length.
+    const auto later = std::make_shared<UnitData>(town->generateUnitId++, "Worker", 0, 0);
+    const auto latest = std::make_shared<UnitData>(town->generateUnitId++, "Worker", 0, 0);
+    const int replaced = town->units.back()->id;
+    const int dropped = town->units.front()->id;
+    town->units.back() = later;
+    town->units.erase(town->units.begin());
+    town->units.push_back(latest);
+    EXPECT_FALSE(town->GetUnitById(replaced));
+    EXPECT_FALSE(town->GetUnitById(dropped));
+    for (const auto& unit : town->units) EXPECT_EQ(town->GetUnitById(unit->id), unit) << "unit " << unit->id;
+
     // A document whose list is out of order (or holds a null) reads back in id order; the first of two
     // equal ids stays the one found, as a scan of the stored list would find it.
     auto stored = nlohmann::ordered_json::parse(ToJsonText(*town));
