@@ -264,6 +264,19 @@ TEST_F(MapViewTest, ASlotTapOpensThePopupOfItsState) {
     ASSERT_TRUE(spawner && spawner->Data());
     EXPECT_EQ(spawner->OnBuildingSlotClick()->name, "PopupBuildingInfo");
 
+    // A unit stands in front of the slot behind it and takes the tap: its information opens.
+    auto unit = std::make_shared<UnitData>(901, "Warrior", 0, 0);
+    unit->position = Town().GetBuildingBySlot(kFarm)->Position();
+    town->units.push_back(unit);
+    Step();
+    opened.clear();
+    TapAt(Town().GetUnitById(unit->id)->position);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "PopupUnitInfo");
+    EXPECT_EQ(std::any_cast<std::shared_ptr<UnitData>>(opened[0].args[0]), unit);
+    town->RemoveUnit(unit);
+    Step();
+
     // A pinch that starts on a slot opens nothing.
     opened.clear();
     const Vector2 at = session.Rig().camera.Project(Town().GetBuildingBySlot(kFarm)->Position());
