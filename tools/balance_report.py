@@ -3,13 +3,15 @@
 
     python3 tools/balance_report.py                      # pellet, quarry and harbor, seeds 1-5
     python3 tools/balance_report.py --maps pellet --seeds 1 2 --binary build/release/thornvale
+    python3 tools/balance_report.py --long 4 --jobs 8 --start 2026-01-05T20:00:00
 
 Each (map, seed) plays an hour with `thornvale sim --report balance` (which prints the measures) and two
 more hours with `--away 2` and `--away 8` for the offline reward. Every building kind's payback (minutes
 from its construction to earning back its cost; "needs" and "defence" for buildings with another purpose,
 "open" for one built too late in the hour to tell) is listed per seed. `--long H` adds one H-hour run per
 map and seed that says when the player reached the next map and which map it ends on. Targets are printed
-beside the figures; a figure that misses its target is marked with "!".
+beside the figures; a figure that misses its target is marked with "!". Every run starts at the same
+clock (`--start`), so the figures do not depend on the hour they are made at.
 """
 import argparse
 import concurrent.futures
@@ -73,6 +75,8 @@ def main():
     parser.add_argument("--seeds", nargs="+", type=int, default=[1, 2, 3, 4, 5])
     parser.add_argument("--long", type=float, default=0, help="hours of one extra run per map and seed (e.g. 4)")
     parser.add_argument("--jobs", type=int, default=4, help="runs at a time")
+    # A fixed start, so a run does not depend on the hour it is made at (midnight brings the daily gift).
+    parser.add_argument("--start", default="2026-01-05T08:00:00", help="the clock at the start of every run")
     parser.add_argument("--no-offline", action="store_true", help="skip the two runs with time away")
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
@@ -83,7 +87,7 @@ def main():
     pending = {}
     for name in args.maps:
         for seed in args.seeds:
-            base = ["--map", name, "--seed", str(seed), "--policy", "greedy", "--report", "balance"]
+            base = ["--map", name, "--seed", str(seed), "--policy", "greedy", "--report", "balance", "--start", args.start]
             pending[name, seed, 0] = pool.submit(run, args.binary, base + ["--hours", "1"])
             if not args.no_offline:
                 for hours in (2, 8):
