@@ -47,7 +47,7 @@ class PlaySession {
     // loading progress, so the session draws no loading text of its own.
     ShellPopups ui;
     // Raises a popup by class name (slot and unit taps); unset, the wish is logged.
-    OpenPopupByName openPopup;
+    NamedPopupOpener openPopup;
     void OpenPopup(const std::string& className, std::vector<std::any> args = {});
     // The texts of the town's notices by key; unset, the keys show.
     TextLookup text;

@@ -12,7 +12,7 @@
 
 namespace thornvale {
 
-using OpenPopupByName = std::function<void(const std::string& className, std::vector<std::any> args)>;
+using NamedPopupOpener = std::function<void(const std::string& className, std::vector<std::any> args)>;
 // The text of a localisation key; the views cannot reach the text tables themselves.
 using TextLookup = std::function<std::string(const std::string& key)>;
 // What a notice follows on the map: the target's world position while it exists, nothing once gone.

@@ -25,7 +25,7 @@ class TownManager;
 // What the town's events show, handed down by the UI above the views. An unset hook shows nothing; an
 // unset text lookup shows the keys.
 struct TownEventHooks {
-    OpenPopupByName openPopup;
+    NamedPopupOpener openPopup;
     TextLookup text;
     std::function<void(const std::string& soundPath)> playSound;
     // A rising money text at a world point.

@@ -12,28 +12,29 @@
 namespace thornvale {
 
 namespace {
-constexpr Vector2 kSize{460, 560};
+constexpr Vector2 kBuildBuildingPopupSize{460, 560};
 }
 
 PopupBuildBuilding::PopupBuildBuilding() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    nameText = &layout::AddLabel(bg, "NameText", {0, -kSize.y / 2 + 40}, {kSize.x - 100, 44}, 28);
+    Sprite& bg = layout::AddBackground(*this, kBuildBuildingPopupSize);
+    nameText = &layout::AddLabel(bg, "NameText", {0, -kBuildBuildingPopupSize.y / 2 + 40},
+                                 {kBuildBuildingPopupSize.x - 100, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
     icon->size = {96, 96};
     icon->localPosition = {0, -140};
     icon->depth = 2;
-    descText = &layout::AddLabel(bg, "DescText", {0, -50}, {kSize.x - 60, 60}, 19);
+    descText = &layout::AddLabel(bg, "DescText", {0, -50}, {kBuildBuildingPopupSize.x - 60, 60}, 19);
     stressInfo = &bg.Add<UIUnitStressInfo>("StressInfo");
     stressInfo->localPosition = {0, 10};
-    resourceText = &layout::AddLabel(bg, "ResourceText", {0, 50}, {kSize.x - 60, 30}, 20);
+    resourceText = &layout::AddLabel(bg, "ResourceText", {0, 50}, {kBuildBuildingPopupSize.x - 60, 30}, 20);
     buildBtn = &bg.Add<CostButton>("BtnBuild", Vector2{200, 70}, "btn_build");
     buildBtn->localPosition = {0, 140};
     buildBtn->onClick.Add([this](Button&) { OnBuildClick(); });
-    upgradingBar = &bg.Add<UpgradeSkipBar>("UpgradingBar", Vector2{kSize.x - 40, 50});
+    upgradingBar = &bg.Add<UpgradeSkipBar>("UpgradingBar", Vector2{kBuildBuildingPopupSize.x - 40, 50});
     upgradingBar->localPosition = {0, 140};
     upgradingBar->SetActive(false);
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    layout::AddCloseButton(bg, kBuildBuildingPopupSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupBuildBuilding::OnCreate(const PopupArgs& args) {

@@ -10,7 +10,7 @@ namespace thornvale {
 
 namespace {
 
-constexpr Vector2 kSize{460, 640};
+constexpr Vector2 kDailyRewardPopupSize{460, 640};
 constexpr Vector2 kCell{124, 150};
 constexpr Vector2 kDay{110, 140};
 
@@ -63,15 +63,16 @@ void DailyRewardItem::SetDay(int day, bool last) {
 
 PopupDailyReward::PopupDailyReward() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    layout::AddLabel(bg, "TitleText", {0, -kSize.y / 2 + 44}, {kSize.x - 110, 46}, 28)
+    Sprite& bg = layout::AddBackground(*this, kDailyRewardPopupSize);
+    layout::AddLabel(bg, "TitleText", {0, -kDailyRewardPopupSize.y / 2 + 44},
+                     {kDailyRewardPopupSize.x - 110, 46}, 28)
         .SetKey("popup_daily_reward_title");
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    layout::AddCloseButton(bg, kDailyRewardPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     containers = &bg.Add<Grid>("Containers");
     containers->cellWidth = kCell.x;
     containers->cellHeight = kCell.y;
     containers->maxPerLine = 3;
-    containers->localPosition = {-kCell.x, -kSize.y / 2 + 170};
+    containers->localPosition = {-kCell.x, -kDailyRewardPopupSize.y / 2 + 170};
 }
 
 void PopupDailyReward::OnCreate(const PopupArgs&) {

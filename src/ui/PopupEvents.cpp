@@ -11,7 +11,7 @@ namespace thornvale {
 
 namespace {
 
-constexpr Vector2 kSize{480, 700};
+constexpr Vector2 kEventsPopupSize{480, 700};
 constexpr float kRowWidth = 420;
 
 std::shared_ptr<EventConfig> IssueConfig(int index) {
@@ -45,11 +45,11 @@ std::string RewardsText(const ResourceData& rewards) {
 
 PopupEventActive::PopupEventActive() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Choose(-1); });
+    Sprite& bg = layout::AddBackground(*this, kEventsPopupSize);
+    layout::AddCloseButton(bg, kEventsPopupSize).onClick.Add([this](Button&) { Choose(-1); });
     containers = &bg.Add<Table>("Containers");
     containers->padding = {0, 12};
-    containers->localPosition = {-kRowWidth / 2, -kSize.y / 2 + 40};
+    containers->localPosition = {-kRowWidth / 2, -kEventsPopupSize.y / 2 + 40};
     texture = &containers->Add<Texture>("Texture");
     texture->size = {kRowWidth, 200};
     texture->pivot = {0, 0};
@@ -96,18 +96,18 @@ void PopupEventActive::Update(float dt) {
 
 PopupEventResult::PopupEventResult() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    Sprite& bg = layout::AddBackground(*this, kEventsPopupSize);
+    layout::AddCloseButton(bg, kEventsPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     containers = &bg.Add<Table>("Containers");
     containers->padding = {0, 14};
-    containers->localPosition = {-kRowWidth / 2, -kSize.y / 2 + 50};
+    containers->localPosition = {-kRowWidth / 2, -kEventsPopupSize.y / 2 + 50};
     issueText = &AddRowText(*containers, "IssueText", 160, 22);
     sollutionText = &AddRowText(*containers, "SollutionText", 90, 22);
     sollutionText->color = Color::Hex(0x5E8F35);
     resultText = &AddRowText(*containers, "ResultText", 160, 22);
     resourcesBar = &AddRowText(*containers, "ResourcesBar", 60, 26);
     resourcesBar->style.hAlign = HAlign::Center;
-    layout::AddButton(bg, "BtnConfirm", {0, kSize.y / 2 - 60}, {200, 60}, "popup_btn_confirm")
+    layout::AddButton(bg, "BtnConfirm", {0, kEventsPopupSize.y / 2 - 60}, {200, 60}, "popup_btn_confirm")
         .onClick.Add([this](Button&) { Dismiss(); });
 }
 

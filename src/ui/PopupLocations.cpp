@@ -12,8 +12,8 @@ namespace thornvale {
 
 namespace {
 
-constexpr Vector2 kSize{500, 640};
-constexpr Vector2 kRow{440, 150};
+constexpr Vector2 kLocationsPopupSize{500, 640};
+constexpr Vector2 kLocationRowSize{440, 150};
 
 std::shared_ptr<LocationConfig> LocationAt(int index) {
     const auto& list = ConfigsManager::worldMap.locations;
@@ -24,16 +24,16 @@ std::shared_ptr<LocationConfig> LocationAt(int index) {
 }  // namespace
 
 LocationItem::LocationItem(std::string name) : Widget(std::move(name)) {
-    size = kRow;
+    size = kLocationRowSize;
     bgSprite = &Add<Sprite>("BgSprite");
     bgSprite->spriteName = "ui/panel_inset";
     bgSprite->type = Sprite::Type::Sliced;
     bgSprite->border = {12, 12, 12, 12};
-    bgSprite->size = kRow;
+    bgSprite->size = kLocationRowSize;
     locationIcon = &Add<Sprite>("LocationIcon");
     locationIcon->size = {96, 96};
     locationIcon->depth = 1;
-    locationIcon->localPosition = {-kRow.x / 2 + 64, 0};
+    locationIcon->localPosition = {-kLocationRowSize.x / 2 + 64, 0};
     auto& lock = Add<Sprite>("LockObj");
     lock.spriteName = "icons/lock";
     lock.size = {40, 40};
@@ -44,10 +44,11 @@ LocationItem::LocationItem(std::string name) : Widget(std::move(name)) {
     nameText->color = colors::kInk;
     requireText = &layout::AddLabel(*this, "RequireText", {10, 10}, {200, 28}, 18, HAlign::Left);
     requireText->color = colors::kInk;
-    unlockBtn = &layout::AddButton(*this, "UnlockBtn", {kRow.x / 2 - 72, 30}, {120, 52}, "", true);
+    unlockBtn =
+        &layout::AddButton(*this, "UnlockBtn", {kLocationRowSize.x / 2 - 72, 30}, {120, 52}, "", true);
     unlockText = unlockBtn->Find<Label>("Label");
     unlockText->SetKey("location_btn_unlock");
-    goBtn = &layout::AddButton(*this, "GoBtn", {kRow.x / 2 - 72, 30}, {120, 52}, "");
+    goBtn = &layout::AddButton(*this, "GoBtn", {kLocationRowSize.x / 2 - 72, 30}, {120, 52}, "");
     readyLabel = goBtn->Find<Label>("Label");
     readyLabel->SetKey("location_btn_go");
     auto& current = layout::AddLabel(*goBtn, "CurrentObj", {0, 0}, {120, 52}, 20);
@@ -114,15 +115,16 @@ void LocationItem::Go() {
 
 PopupLocations::PopupLocations() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    layout::AddLabel(bg, "TitleText", {0, -kSize.y / 2 + 44}, {kSize.x - 110, 46}, 28)
+    Sprite& bg = layout::AddBackground(*this, kLocationsPopupSize);
+    layout::AddLabel(bg, "TitleText", {0, -kLocationsPopupSize.y / 2 + 44}, {kLocationsPopupSize.x - 110, 46},
+                     28)
         .SetKey("popup_locations_title");
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    layout::AddCloseButton(bg, kLocationsPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     containers = &bg.Add<Grid>("Containers");
     containers->arrangement = Grid::Arrangement::Vertical;
-    containers->cellWidth = kRow.x;
-    containers->cellHeight = kRow.y + 12;
-    containers->localPosition = {0, -kSize.y / 2 + 90 + kRow.y / 2};
+    containers->cellWidth = kLocationRowSize.x;
+    containers->cellHeight = kLocationRowSize.y + 12;
+    containers->localPosition = {0, -kLocationsPopupSize.y / 2 + 90 + kLocationRowSize.y / 2};
 }
 
 void PopupLocations::OnCreate(const PopupArgs&) {

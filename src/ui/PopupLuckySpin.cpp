@@ -18,7 +18,7 @@ namespace thornvale {
 
 namespace {
 
-constexpr Vector2 kSize{500, 760};
+constexpr Vector2 kLuckySpinPopupSize{500, 760};
 constexpr float kWheelScale = 0.62f;
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
@@ -113,8 +113,9 @@ PopupLuckySpin::PopupLuckySpin() : PopupBase(kClassName) {
     dim.SetName("Backdrop");
     dim.hitArea = RectF{-1500, -1500, 3000, 3000};
     EventListener::Get(dim).onClick = [this](Node&, const PointerEvent&) { Close(); };
-    Sprite& panel = layout::AddBackground(*this, kSize);
-    layout::AddLabel(panel, "TitleText", {0, -kSize.y / 2 + 44}, {kSize.x - 110, 46}, 28)
+    Sprite& panel = layout::AddBackground(*this, kLuckySpinPopupSize);
+    layout::AddLabel(panel, "TitleText", {0, -kLuckySpinPopupSize.y / 2 + 44},
+                     {kLuckySpinPopupSize.x - 110, 46}, 28)
         .SetKey("popup_lucky_spin_title");
     spinObj = &panel.Add<Node>("SpinObj");
     spinObj->localPosition = {0, -40};
@@ -128,12 +129,13 @@ PopupLuckySpin::PopupLuckySpin() : PopupBase(kClassName) {
     pointer.size = {40, 48};
     pointer.depth = 4;
     pointer.localPosition = {0, -40 - LuckyWheel::kRadius * 1.35f * kWheelScale - 8};
-    turnLabel = &layout::AddLabel(panel, "TurnLabel", {0, kSize.y / 2 - 150}, {kSize.x - 60, 36}, 22);
-    spinBtn =
-        &layout::AddButton(panel, "BtnSpin", {-110, kSize.y / 2 - 70}, {190, 60}, "popup_lucky_spin_spin");
-    watchAdsBtn = &layout::AddButton(panel, "BtnWatchAds", {110, kSize.y / 2 - 70}, {190, 60},
+    turnLabel = &layout::AddLabel(panel, "TurnLabel", {0, kLuckySpinPopupSize.y / 2 - 150},
+                                  {kLuckySpinPopupSize.x - 60, 36}, 22);
+    spinBtn = &layout::AddButton(panel, "BtnSpin", {-110, kLuckySpinPopupSize.y / 2 - 70}, {190, 60},
+                                 "popup_lucky_spin_spin");
+    watchAdsBtn = &layout::AddButton(panel, "BtnWatchAds", {110, kLuckySpinPopupSize.y / 2 - 70}, {190, 60},
                                      "popup_btn_watch_ads", true);
-    closeBtn = &layout::AddCloseButton(panel, kSize);
+    closeBtn = &layout::AddCloseButton(panel, kLuckySpinPopupSize);
     spinBtn->onClick.Add([this](Button&) { Spin(); });
     closeBtn->onClick.Add([this](Button&) { Close(); });
     watchAdsBtn->onClick.Add([](Button&) {

@@ -12,8 +12,8 @@ namespace thornvale {
 
 namespace {
 
-constexpr Vector2 kSize{500, 760};
-constexpr Vector2 kRow{440, 130};
+constexpr Vector2 kQuestsPopupSize{500, 760};
+constexpr Vector2 kQuestRowSize{440, 130};
 
 std::string SlotBuildingName(int slot) {
     const auto& slots = ConfigsManager::buildingSlots;
@@ -26,29 +26,30 @@ std::string SlotBuildingName(int slot) {
 
 UIQuestItem::UIQuestItem(std::string name, PopupQuestsManager& popup)
     : Widget(std::move(name)), popup_(popup) {
-    size = kRow;
+    size = kQuestRowSize;
     auto& card = Add<Sprite>("Bg");
     card.spriteName = "ui/panel_inset";
     card.type = Sprite::Type::Sliced;
     card.border = {12, 12, 12, 12};
-    card.size = kRow;
+    card.size = kQuestRowSize;
     auto& icon = Add<Sprite>("Icon");
     icon.spriteName = "icons/quest";
     icon.size = {40, 40};
     icon.depth = 1;
-    icon.localPosition = {-kRow.x / 2 + 34, -24};
-    descText = &layout::AddLabel(*this, "DescText", {-20, -30}, {kRow.x - 180, 56}, 19, HAlign::Left);
+    icon.localPosition = {-kQuestRowSize.x / 2 + 34, -24};
+    descText =
+        &layout::AddLabel(*this, "DescText", {-20, -30}, {kQuestRowSize.x - 180, 56}, 19, HAlign::Left);
     descText->color = colors::kInk;
-    progressText = &layout::AddLabel(*this, "ProgressText", {-kRow.x / 2 + 34, 20}, {60, 28}, 18);
+    progressText = &layout::AddLabel(*this, "ProgressText", {-kQuestRowSize.x / 2 + 34, 20}, {60, 28}, 18);
     progressText->color = colors::kInk;
     rewardsText = &layout::AddLabel(*this, "RewardsText", {-90, 34}, {80, 26}, 16, HAlign::Left);
     rewardsText->color = colors::kInk;
     rewardsText->SetKey("quest_rewards_lbl");
     resbar = &layout::AddLabel(*this, "ResBar", {40, 34}, {200, 26}, 18, HAlign::Left);
     resbar->color = colors::kInk;
-    goBtn = &layout::AddButton(*this, "GoBtn", {kRow.x / 2 - 62, -6}, {100, 48}, "quest_btn_go");
-    claimBtn =
-        &layout::AddButton(*this, "ClaimBtn", {kRow.x / 2 - 62, -6}, {100, 48}, "quest_btn_claim", true);
+    goBtn = &layout::AddButton(*this, "GoBtn", {kQuestRowSize.x / 2 - 62, -6}, {100, 48}, "quest_btn_go");
+    claimBtn = &layout::AddButton(*this, "ClaimBtn", {kQuestRowSize.x / 2 - 62, -6}, {100, 48},
+                                  "quest_btn_claim", true);
     goBtn->onClick.Add([this](Button&) { Go(); });
     claimBtn->onClick.Add([this](Button&) { Claim(); });
 }
@@ -109,18 +110,18 @@ void UIQuestItem::Claim() {
 
 PopupQuestsManager::PopupQuestsManager() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    layout::AddLabel(bg, "TitleText", {0, -kSize.y / 2 + 44}, {kSize.x - 110, 46}, 28)
+    Sprite& bg = layout::AddBackground(*this, kQuestsPopupSize);
+    layout::AddLabel(bg, "TitleText", {0, -kQuestsPopupSize.y / 2 + 44}, {kQuestsPopupSize.x - 110, 46}, 28)
         .SetKey("popup_quests_title");
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    layout::AddCloseButton(bg, kQuestsPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     scrollView = &bg.Add<ScrollView>("ScrollView");
-    scrollView->size = {kRow.x + 20, kSize.y - 120};
+    scrollView->size = {kQuestRowSize.x + 20, kQuestsPopupSize.y - 120};
     scrollView->localPosition = {0, 30};
     grid = &scrollView->Content().Add<Grid>("Grid");
     grid->arrangement = Grid::Arrangement::Vertical;
-    grid->cellWidth = kRow.x;
-    grid->cellHeight = kRow.y + 10;
-    grid->localPosition = {0, -scrollView->size.y / 2 + kRow.y / 2 + 6};
+    grid->cellWidth = kQuestRowSize.x;
+    grid->cellHeight = kQuestRowSize.y + 10;
+    grid->localPosition = {0, -scrollView->size.y / 2 + kQuestRowSize.y / 2 + 6};
 }
 
 void PopupQuestsManager::OnCreate(const PopupArgs&) {

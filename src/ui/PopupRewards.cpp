@@ -17,7 +17,7 @@ namespace thornvale {
 
 namespace {
 
-constexpr Vector2 kSize{460, 420};
+constexpr Vector2 kRewardsPopupSize{460, 420};
 
 std::string ResourceText(const ResourceData& res) {
     std::ostringstream text;
@@ -62,14 +62,15 @@ RewardPopup::RewardPopup(const char* className, const char* titleKey, bool backd
         dim.interactive = true;
         dim.hitArea = RectF{-1500, -1500, 3000, 3000};
     }
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    titleText = &layout::AddLabel(bg, "TitleText", {0, -kSize.y / 2 + 44}, {kSize.x - 110, 46}, 28);
+    Sprite& bg = layout::AddBackground(*this, kRewardsPopupSize);
+    titleText = &layout::AddLabel(bg, "TitleText", {0, -kRewardsPopupSize.y / 2 + 44},
+                                  {kRewardsPopupSize.x - 110, 46}, 28);
     titleText->SetKey(titleKey);
-    resBar = &layout::AddLabel(bg, "ResBar", {0, -50}, {kSize.x - 60, 80}, 26);
-    adsBonusText = &layout::AddLabel(bg, "AdsBonusText", {0, 40}, {kSize.x - 60, 44}, 20);
-    confirmBtn =
-        &layout::AddButton(bg, "BtnConfirm", {-110, kSize.y / 2 - 60}, {190, 60}, "popup_btn_confirm");
-    watchAdsBtn = &layout::AddButton(bg, "BtnWatchAds", {110, kSize.y / 2 - 60}, {190, 60},
+    resBar = &layout::AddLabel(bg, "ResBar", {0, -50}, {kRewardsPopupSize.x - 60, 80}, 26);
+    adsBonusText = &layout::AddLabel(bg, "AdsBonusText", {0, 40}, {kRewardsPopupSize.x - 60, 44}, 20);
+    confirmBtn = &layout::AddButton(bg, "BtnConfirm", {-110, kRewardsPopupSize.y / 2 - 60}, {190, 60},
+                                    "popup_btn_confirm");
+    watchAdsBtn = &layout::AddButton(bg, "BtnWatchAds", {110, kRewardsPopupSize.y / 2 - 60}, {190, 60},
                                      "popup_btn_watch_ads", true);
     confirmBtn->onClick.Add([this](Button&) { OnConfirm(); });
     watchAdsBtn->onClick.Add([this](Button&) { OnWatchAds(); });
@@ -210,7 +211,7 @@ void PopupHidenTreasure::OnWatchAds() {
 PopupFlyingReward::PopupFlyingReward() : RewardPopup(kClassName, "popup_flying_reward_title", true) {
     Node& bg = *Background();
     resBar->SetActive(false);
-    descText = &layout::AddLabel(bg, "DescText", {0, -70}, {kSize.x - 60, 60}, 24);
+    descText = &layout::AddLabel(bg, "DescText", {0, -70}, {kRewardsPopupSize.x - 60, 60}, 24);
     normalDurationText = &layout::AddLabel(bg, "NormalDurationText", {-110, 90}, {190, 36}, 22);
     withAdsDurationText = &layout::AddLabel(bg, "WithAdsDurationText", {110, 90}, {190, 36}, 22);
 }
@@ -248,9 +249,9 @@ void PopupFlyingReward::OnWatchAds() {
 PopupOfferElixir::PopupOfferElixir() : RewardPopup(kClassName, "popup_offer_elixir_title", false) {
     Node& bg = *Background();
     resBar->SetActive(false);
-    descText = &layout::AddLabel(bg, "DescText", {0, -30}, {kSize.x - 60, 140}, 22);
-    cancelBtn =
-        &layout::AddButton(bg, "BtnCancel", {110, kSize.y / 2 - 60}, {190, 60}, "popup_btn_cancel", true);
+    descText = &layout::AddLabel(bg, "DescText", {0, -30}, {kRewardsPopupSize.x - 60, 140}, 22);
+    cancelBtn = &layout::AddButton(bg, "BtnCancel", {110, kRewardsPopupSize.y / 2 - 60}, {190, 60},
+                                   "popup_btn_cancel", true);
     cancelBtn->onClick.Add([this](Button&) { Dismiss(); });
 }
 

@@ -11,7 +11,7 @@ namespace thornvale {
 
 namespace {
 
-constexpr Vector2 kSize{440, 560};
+constexpr Vector2 kSettingsPopupSize{440, 560};
 
 Toggle& AddToggle(Node& bg, const std::string& name, float y, const std::string& captionKey) {
     Label& caption = layout::AddLabel(bg, name + "Label", {-60, y}, {220, 44}, 24, HAlign::Left);
@@ -33,18 +33,19 @@ Toggle& AddToggle(Node& bg, const std::string& name, float y, const std::string&
 
 PopupSettings::PopupSettings() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    layout::AddLabel(bg, "TitleText", {0, -kSize.y / 2 + 44}, {kSize.x - 110, 46}, 28)
+    Sprite& bg = layout::AddBackground(*this, kSettingsPopupSize);
+    layout::AddLabel(bg, "TitleText", {0, -kSettingsPopupSize.y / 2 + 44}, {kSettingsPopupSize.x - 110, 46},
+                     28)
         .SetKey("popup_settings_title");
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    layout::AddCloseButton(bg, kSettingsPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     soundToggle = &AddToggle(bg, "SoundToggle", -150, "settings_sound");
     musicToggle = &AddToggle(bg, "MusicToggle", -80, "settings_music");
     adsToggle = &AddToggle(bg, "AdsToggle", -10, "settings_ads");
     for (Toggle* toggle : {soundToggle, musicToggle, adsToggle})
         toggle->onChange.Add([this](bool) { Store(); });
-    layout::AddButton(bg, "BtnRate", {-100, kSize.y / 2 - 80}, {170, 60}, "settings_rate")
+    layout::AddButton(bg, "BtnRate", {-100, kSettingsPopupSize.y / 2 - 80}, {170, 60}, "settings_rate")
         .onClick.Add([this](Button&) { Rate(); });
-    layout::AddButton(bg, "BtnShare", {100, kSize.y / 2 - 80}, {170, 60}, "settings_share", true)
+    layout::AddButton(bg, "BtnShare", {100, kSettingsPopupSize.y / 2 - 80}, {170, 60}, "settings_share", true)
         .onClick.Add([this](Button&) { Share(); });
 }
 

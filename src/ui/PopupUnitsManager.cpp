@@ -16,7 +16,7 @@ namespace thornvale {
 std::optional<std::vector<int>> PopupUnitsManager::sortingUnitIDs;
 
 namespace {
-constexpr Vector2 kSize{520, 860};
+constexpr Vector2 kUnitsManagerPopupSize{520, 860};
 constexpr float kRowHeight = 192;
 
 bool GoneOrBusy(const UnitData& unit) {
@@ -27,27 +27,30 @@ bool GoneOrBusy(const UnitData& unit) {
 
 PopupUnitsManager::PopupUnitsManager() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    title = &layout::AddLabel(bg, "Title", {0, -kSize.y / 2 + 40}, {kSize.x - 200, 44}, 28);
+    Sprite& bg = layout::AddBackground(*this, kUnitsManagerPopupSize);
+    title = &layout::AddLabel(bg, "Title", {0, -kUnitsManagerPopupSize.y / 2 + 40},
+                              {kUnitsManagerPopupSize.x - 200, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
     icon->size = {48, 48};
-    icon->localPosition = {-kSize.x / 2 + 48, -kSize.y / 2 + 42};
+    icon->localPosition = {-kUnitsManagerPopupSize.x / 2 + 48, -kUnitsManagerPopupSize.y / 2 + 42};
     icon->depth = 2;
-    numUnitText =
-        &layout::AddLabel(bg, "NumUnitText", {-150, -kSize.y / 2 + 84}, {160, 26}, 19, HAlign::Left);
-    resText = &layout::AddLabel(bg, "ResText", {90, -kSize.y / 2 + 84}, {300, 26}, 17, HAlign::Right);
+    numUnitText = &layout::AddLabel(bg, "NumUnitText", {-150, -kUnitsManagerPopupSize.y / 2 + 84}, {160, 26},
+                                    19, HAlign::Left);
+    resText = &layout::AddLabel(bg, "ResText", {90, -kUnitsManagerPopupSize.y / 2 + 84}, {300, 26}, 17,
+                                HAlign::Right);
     overallStressLevel = &bg.Add<UIOverallStressLevel>("OverallStress");
-    overallStressLevel->localPosition = {0, -kSize.y / 2 + 122};
+    overallStressLevel->localPosition = {0, -kUnitsManagerPopupSize.y / 2 + 122};
     scrollView = &bg.Add<ScrollView>("Scroll");
-    scrollView->size = {kSize.x - 30, kSize.y - 190};
+    scrollView->size = {kUnitsManagerPopupSize.x - 30, kUnitsManagerPopupSize.y - 190};
     scrollView->localPosition = {0, 70};
     scrollView->clipping = true;
     grid = &scrollView->Content().Add<Grid>("Grid");
     grid->arrangement = Grid::Arrangement::Vertical;
     grid->cellHeight = kRowHeight;
-    grid->cellWidth = kSize.x - 40;
-    grid->localPosition = {(kSize.x - 30) / 2, kRowHeight / 2};  // from the view's top-left corner
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    grid->cellWidth = kUnitsManagerPopupSize.x - 40;
+    grid->localPosition = {(kUnitsManagerPopupSize.x - 30) / 2,
+                           kRowHeight / 2};  // from the view's top-left corner
+    layout::AddCloseButton(bg, kUnitsManagerPopupSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupUnitsManager::OnCreate(const PopupArgs& args) {

@@ -13,20 +13,21 @@
 namespace thornvale {
 
 namespace {
-constexpr Vector2 kSize{500, 720};
+constexpr Vector2 kUpgradeBuildingPopupSize{500, 720};
 }
 
 PopupUpgradeBuilding::PopupUpgradeBuilding() : PopupBase(kClassName) {
     layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
-    nameText = &layout::AddLabel(bg, "NameText", {30, -kSize.y / 2 + 40}, {kSize.x - 160, 44}, 28);
+    Sprite& bg = layout::AddBackground(*this, kUpgradeBuildingPopupSize);
+    nameText = &layout::AddLabel(bg, "NameText", {30, -kUpgradeBuildingPopupSize.y / 2 + 40},
+                                 {kUpgradeBuildingPopupSize.x - 160, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
     icon->size = {56, 56};
-    icon->localPosition = {-kSize.x / 2 + 50, -kSize.y / 2 + 44};
+    icon->localPosition = {-kUpgradeBuildingPopupSize.x / 2 + 50, -kUpgradeBuildingPopupSize.y / 2 + 44};
     icon->depth = 2;
     scrollView = &bg.Add<ScrollView>("Items");
     scrollView->movement = ScrollView::Movement::Horizontal;
-    scrollView->size = {kSize.x - 40, 130};
+    scrollView->size = {kUpgradeBuildingPopupSize.x - 40, 130};
     scrollView->localPosition = {0, -200};
     grid = &scrollView->Content().Add<Grid>("Grid");
     grid->cellWidth = 106;
@@ -38,19 +39,21 @@ PopupUpgradeBuilding::PopupUpgradeBuilding() : PopupBase(kClassName) {
     upgradeItemInfo->localPosition = {0, -10};
     buildingStressInfo = &bg.Add<UIUnitStressInfo>("StressInfo");
     buildingStressInfo->localPosition = {0, 160};
-    buildingResourcesText = &layout::AddLabel(bg, "BuildingResourcesText", {0, 200}, {kSize.x - 60, 26}, 18);
-    workingResourcesText = &layout::AddLabel(bg, "WorkingResourcesText", {0, 230}, {kSize.x - 60, 26}, 18);
+    buildingResourcesText =
+        &layout::AddLabel(bg, "BuildingResourcesText", {0, 200}, {kUpgradeBuildingPopupSize.x - 60, 26}, 18);
+    workingResourcesText =
+        &layout::AddLabel(bg, "WorkingResourcesText", {0, 230}, {kUpgradeBuildingPopupSize.x - 60, 26}, 18);
     workTimeText = &layout::AddLabel(bg, "WorkTimeText", {-110, 265}, {200, 26}, 18);
     openTimeText = &layout::AddLabel(bg, "OpenTimeText", {110, 265}, {200, 26}, 18);
     auto& treasure = bg.Add<Button>("BtnTreasure");
     treasure.spriteName = "icons/treasure";
     treasure.size = {48, 48};
     treasure.depth = 3;
-    treasure.localPosition = {-kSize.x / 2 + 40, kSize.y / 2 - 40};
+    treasure.localPosition = {-kUpgradeBuildingPopupSize.x / 2 + 40, kUpgradeBuildingPopupSize.y / 2 - 40};
     treasure.onClick.Add([this](Button&) {
         if (GUIManager* manager = GetInParents<GUIManager>()) manager->CreatePopup("PopupHidenTreasure");
     });
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
+    layout::AddCloseButton(bg, kUpgradeBuildingPopupSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupUpgradeBuilding::OnCreate(const PopupArgs& args) {
