@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "meta/AnalyticsManager.h"
 #include "platform/EventLogSink.h"
@@ -148,6 +150,63 @@ TEST_F(HeadlessGame, AGreedyEveningSellsTheMarketStockAndTakesQuestsEventsAndThe
     EXPECT_LT(market->resources.cargo, 100);
     EXPECT_GT(town.resources.gold, 0);
     EXPECT_EQ(map->money.value, 0.0);  // no rule adds to the map's money
+}
+
+// The first map's neighbour raids, its raiders grow by merging, and the greedy player's warriors answer
+// and sometimes lose: every part of it shows in the per-minute report and in the summary.
+TEST_F(HeadlessGame, AGreedyHourOfPelletShowsRaidsFightsDeathsLootOccupationsAndMerges) {
+    SimOptions options;
+    options.seconds = 3600;
+    options.fps = 10;
+    options.greedy = true;
+    std::ostringstream csv;
+    options.csv = &csv;
+    GlobalRandom::Seed(1);
+    SceneMapHost scenes;
+    SimDriver driver(scenes, options);
+    driver.Run(clock);
+
+    const FightLog& fights = driver.Fights();
+    EXPECT_GE(fights.fights, 10) << "raids come every few minutes";
+    EXPECT_GT(fights.won, 0);
+    EXPECT_GT(fights.lost, 0) << "the hour has its setbacks";
+    EXPECT_GT(fights.unitsDied, 0);
+    EXPECT_GT(fights.lootGold + fights.lootFood, 0);
+    EXPECT_GT(fights.occupations, 0);
+    EXPECT_GT(fights.enemyMerges, 0) << "the neighbour's warriors merge";
+
+    // The last minute's row carries the run's totals under their own columns.
+    const auto split = [](const std::string& line) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+        return cells;
+    };
+    std::istringstream lines(csv.str());
+    std::string header, row, last;
+    std::getline(lines, header);
+    while (std::getline(lines, row)) last = row;
+    const auto names = split(header), cells = split(last);
+    ASSERT_EQ(names.size(), cells.size());
+    const auto cell = [&](const std::string& name) {
+        const auto it = std::find(names.begin(), names.end(), name);
+        return it == names.end() ? std::string("missing")
+                                 : cells[static_cast<std::size_t>(it - names.begin())];
+    };
+    EXPECT_EQ(cell("fights_lost"), std::to_string(fights.lost));
+    EXPECT_EQ(cell("occupations"), std::to_string(fights.occupations));
+    EXPECT_NE(cell("occupied"), "missing");
+    EXPECT_EQ(cell("enemy_merges"), std::to_string(fights.enemyMerges));
+    EXPECT_EQ(cell("merges_after_fights"), std::to_string(fights.mergesAfterFights));
+
+    SimReport report({});
+    report.SetFightLog(&fights);
+    std::ostringstream summary;
+    report.WriteSummary(summary);
+    EXPECT_NE(summary.str().find("occupations: " + std::to_string(fights.occupations)), std::string::npos);
+    EXPECT_NE(summary.str().find("enemy merges: " + std::to_string(fights.enemyMerges)), std::string::npos);
+    EXPECT_NE(summary.str().find(" occupies "), std::string::npos);
+    EXPECT_NE(summary.str().find(" merge into level 1"), std::string::npos);
 }
 
 // Rewards are counted in hours of the town's production, and that figure counts every worker as if it
