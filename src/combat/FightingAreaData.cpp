@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace {
 
 using Status = UnitData::Status;
 constexpr int kSlotCount = 2 * FightingAreaData::unitPerTeam;
+// The seating's keys, so a look-up by slot formats no number.
+constexpr std::array<std::string_view, kSlotCount> kSlotKeys{"0", "1", "2", "3", "4", "5"};
 
 int ClampToInt(std::int64_t v) {
     return static_cast<int>(
@@ -114,7 +117,8 @@ int FightingAreaData::GetFreeSlot(int team) const {
 }
 
 int FightingAreaData::GetUnitId(int slot) const {
-    const int* seated = units.Find(std::to_string(slot));
+    if (slot < 0 || slot >= kSlotCount) return 0;
+    const int* seated = units.Find(kSlotKeys[static_cast<std::size_t>(slot)]);
     return seated ? *seated : 0;
 }
 
@@ -122,6 +126,7 @@ int FightingAreaData::GetUnitSlot(int unitId) const {
     if (unitId == 0) return -1;
     for (const auto& [key, seated] : units) {
         if (seated != unitId) continue;
+        if (key.size() == 1 && key[0] >= '0' && key[0] < '0' + kSlotCount) return key[0] - '0';
         // A key that is not a slot number (a hand-edited save) seats nobody.
         char* end = nullptr;
         const long slot = std::strtol(key.c_str(), &end, 10);
@@ -192,7 +197,10 @@ void FightingAreaData::OnUnitFinishFightTurn(UnitData& unit) {
     const int team = GetTeam(unit.id);
     if (!town || team < 0 || !unit.combat) return;
     const int enemyTeam = 1 - team;
-    const bool aoe = HasActiveSkill(unit, UnitSkillType::damageAOE);
+    // Most warriors have no skills at their level: their hits need none of the skill look-ups.
+    const auto* skills = unit.GetSkills();
+    const bool skilled = skills && !skills->empty();
+    const bool aoe = skilled && HasActiveSkill(unit, UnitSkillType::damageAOE);
     const int ready = CountUnitReadyInFight(enemyTeam);
     // Every opponent is dead but still lying in its seat: nobody to share the attack with.
     if (ready == 0) return;
@@ -207,6 +215,7 @@ void FightingAreaData::OnUnitFinishFightTurn(UnitData& unit) {
         const int damage = GetDMGOnTarget(share, unit, *victim);
         total += victim->combat->TakeDamage(damage);
         if (!victim->combat->died) {
+            if (!skilled) continue;
             if (HasActiveSkill(unit, UnitSkillType::levelDown) &&
                 CheckSkillChanceActive(UnitSkillType::levelDown))
                 victim->DowngradeLevel();
@@ -220,7 +229,7 @@ void FightingAreaData::OnUnitFinishFightTurn(UnitData& unit) {
             unit.combat->TakeDamage(ClampToInt(Truncate(config->Params[0])));
         }
     }
-    if (total > 0 && HasActiveSkill(unit, UnitSkillType::lifeSteal))
+    if (total > 0 && skilled && HasActiveSkill(unit, UnitSkillType::lifeSteal))
         unit.combat->Heal(GetModifyValueFromConfig(ClampToInt(total), UnitSkillType::lifeSteal));
 }
 
@@ -280,6 +289,10 @@ int FightingAreaData::GetModifyValueFromConfig(int baseDamage, UnitSkillType ski
 }
 
 int FightingAreaData::GetDMGOnTarget(int baseDamage, const UnitData& attacker, const UnitData& victim) {
+    const auto* attackerSkills = attacker.GetSkills();
+    const auto* victimSkills = victim.GetSkills();
+    if ((!attackerSkills || attackerSkills->empty()) && (!victimSkills || victimSkills->empty()))
+        return std::max(baseDamage, 0);
     const UnitCombatConfig* attackerCombat = CombatOf(attacker);
     const UnitCombatConfig* victimCombat = CombatOf(victim);
     std::int64_t d = baseDamage;

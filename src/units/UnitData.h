@@ -140,7 +140,7 @@ class UnitData : public BaseData {
     void SetStatusMoveToFightingArea(const std::shared_ptr<FightingAreaData>& area);
     // Seated and waiting for a ready opponent; opponents arriving wake it, and it looks again on its own
     // this often in case its seat went another way.
-    static constexpr double kWaitToFightRecheckSeconds = 1.0;
+    static constexpr double kWaitToFightRecheckSeconds = 5.0;
     void SetStatusWaitToFight();
     void SetStatusPrepareFight();
     void SetStatusFighting();

@@ -100,7 +100,7 @@ TEST_F(FightingArea, AWaiterSleepsUntilItsOpponentArrivesAndThenPreparesAtOnce) 
         if (knight->status == Status::PrepareFight) knightPrepared = at;
     }
     ASSERT_GT(bruteArrived, 1.5);
-    EXPECT_LE(knightSteps, 6) << "a waiting fighter looks again once a second, not at every step";
+    EXPECT_LE(knightSteps, 6) << "a waiting fighter looks again now and then, not at every step";
     EXPECT_NEAR(knightPrepared, bruteArrived, 0.051) << "the arrival wakes it within a frame";
 }
 
