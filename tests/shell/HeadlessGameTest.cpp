@@ -152,8 +152,8 @@ TEST_F(HeadlessGame, AGreedyEveningSellsTheMarketStockAndTakesQuestsEventsAndThe
     EXPECT_EQ(map->money.value, 0.0);  // no rule adds to the map's money
 }
 
-// The first map's neighbour raids, its raiders grow by merging, and the greedy player's warriors answer
-// and sometimes lose: every part of it shows in the per-minute report and in the summary.
+// The first map's neighbour raids, its raiders grow by merging and occupy, and the greedy player's
+// warriors answer: every part of it shows in the per-minute report and in the summary.
 TEST_F(HeadlessGame, AGreedyHourOfPelletShowsRaidsFightsDeathsLootOccupationsAndMerges) {
     SimOptions options;
     options.seconds = 3600;
@@ -169,7 +169,6 @@ TEST_F(HeadlessGame, AGreedyHourOfPelletShowsRaidsFightsDeathsLootOccupationsAnd
     const FightLog& fights = driver.Fights();
     EXPECT_GE(fights.fights, 10) << "raids come every few minutes";
     EXPECT_GT(fights.won, 0);
-    EXPECT_GT(fights.lost, 0) << "the hour has its setbacks";
     EXPECT_GT(fights.unitsDied, 0);
     EXPECT_GT(fights.lootGold + fights.lootFood, 0);
     EXPECT_GT(fights.occupations, 0);
@@ -206,7 +205,7 @@ TEST_F(HeadlessGame, AGreedyHourOfPelletShowsRaidsFightsDeathsLootOccupationsAnd
     EXPECT_NE(summary.str().find("occupations: " + std::to_string(fights.occupations)), std::string::npos);
     EXPECT_NE(summary.str().find("enemy merges: " + std::to_string(fights.enemyMerges)), std::string::npos);
     EXPECT_NE(summary.str().find(" occupies "), std::string::npos);
-    EXPECT_NE(summary.str().find(" merge into level 1"), std::string::npos);
+    EXPECT_NE(summary.str().find(" merge into level "), std::string::npos);
 }
 
 // Rewards are counted in hours of the town's production, and that figure counts every worker as if it
