@@ -23,9 +23,15 @@ std::string TutorialMap() {
 
 GameTutorial::GameTutorial(GameWindow& window, FrameLoop& loop) : window_(window), loop_(loop) {
     step_ = loop_.Add(FrameStage::Views, [this](const thornvale::Frame& frame) { Frame(float(frame.dt)); });
+    // A random event waits for the tutorial's end: its popup would cover what the hand points at, and
+    // the blockers would leave the player no way past it.
+    auto& anyPopupOpen = window_.Session().ui.anyPopupOpen;
+    popupOpen_ = anyPopupOpen;
+    anyPopupOpen = [this] { return (driver_ && !driver_->Finished()) || (popupOpen_ && popupOpen_()); };
 }
 
 GameTutorial::~GameTutorial() {
+    window_.Session().ui.anyPopupOpen = popupOpen_;
     loop_.Remove(step_);
     Stop();
 }

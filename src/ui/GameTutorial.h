@@ -3,6 +3,7 @@
 // it puts the tutorial's overlay over the UI and runs the step machine in every frame's views stage,
 // after the UI. Scene objects are found in the map's scene by name path; "Map/Town/Units/<name>" is
 // the newest unit of that name.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,8 @@ class GameTutorial {
     int step_ = 0;
     std::unique_ptr<UiTutorialView> view_;
     std::unique_ptr<TutorialManager> driver_;
-    std::string map_;  // the map the driver runs on
+    std::string map_;                  // the map the driver runs on
+    std::function<bool()> popupOpen_;  // the window's own answer, given back when the tutorial goes
 };
 
 }  // namespace thornvale

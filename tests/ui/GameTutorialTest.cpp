@@ -110,5 +110,38 @@ TEST_F(GameTutorialTest, ThePairThatCanMergeHeadsTheUnitList) {
     PopupUnitsManager::sortingUnitIDs.reset();
 }
 
+// The whole tutorial in the window, played as a player would: tap the message once it is typed out, tap
+// where the hand rests, and otherwise wait. It reaches its end: no random event covers what the hand
+// points at while the tutorial runs.
+TEST_F(GameTutorialTest, APlayerTappingWhereTheTutorialPointsPlaysItToItsEnd) {
+    GameWindow window(loop, audio, false);
+    GameTutorial tutorial(window, loop);
+    window.Start();
+    for (int i = 0; i < 300 && window.Loading(); ++i) Step();
+    ASSERT_FALSE(window.Loading());
+    const int steps = static_cast<int>(ConfigsManager::tutorial->steps.size());
+    int lastStep = -1, framesOnStep = 0;
+    for (int i = 0; i < 60000 && GameData::Instance->tutorial < steps; ++i) {
+        const int step = GameData::Instance->tutorial;
+        framesOnStep = step == lastStep ? framesOnStep + 1 : 0;
+        lastStep = step;
+        ASSERT_LT(framesOnStep, 6000) << "stuck at " << ConfigsManager::tutorial->steps[step].id;
+        auto* message = window.Root().Find<PopupTutorial>("GUIManager/Popups/PopupTutorial");
+        const Node* hand = window.Root().Find("Tutorial/Driver/Hand");
+        if (framesOnStep % 20 != 19) {
+            Step();
+        } else if (message && message->ActiveInHierarchy() && !message->destroyed && !message->Typing() &&
+                   message->nextObj->ActiveSelf()) {
+            Tap(message->btnNext->WorldPosition());
+        } else if (hand && hand->ActiveInHierarchy()) {
+            Tap(window.Root().Find("Tutorial/Driver")->WorldPosition());
+        } else {
+            Step();
+        }
+    }
+    EXPECT_GE(GameData::Instance->tutorial, steps);
+    EXPECT_GE(TownData::Current()->GetUnitMaxLevel("Warrior"), 1);  // the merge happened
+}
+
 }  // namespace
 }  // namespace thornvale
