@@ -41,6 +41,7 @@
 #include "ui/PopupBreakCard.h"
 #include "ui/PopupInfo.h"
 #include "ui/widgets/Localization.h"
+#include "units/UnitConfig.h"
 
 namespace {
 
@@ -452,12 +453,8 @@ int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir)
     ads->SetPresenter(PopupBreakCard::Presenter(game.Manager()));
     ads->FollowNoAds(&GameWindow::NoAdsChosen);
     Ads::Install(ads);
-    GameServices::ads = ads.get();
     struct AdsUninstall {
-        ~AdsUninstall() {
-            GameServices::ads = nullptr;
-            Ads::Install(nullptr);
-        }
+        ~AdsUninstall() { Ads::Install(nullptr); }
     } adsUninstall;
     // The share button's picture goes to the data folder, and the player is told where it is.
     LoggingSocial social;

@@ -11,7 +11,9 @@
 #include "core/MapData.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
+#include "units/UnitConfig.h"
 #include "units/UnitData.h"
 
 namespace thornvale {

@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "town/StressData.h"
 #include "town/TownData.h"
+#include "units/UnitConfig.h"
 #include "units/UnitData.h"
 
 namespace thornvale {

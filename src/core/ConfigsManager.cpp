@@ -3,6 +3,19 @@
 #include <string_view>
 #include <utility>
 
+#include "combat/CombatConfig.h"
+#include "core/GameCommonConfig.h"
+#include "core/TownCommonConfig.h"
+#include "core/WorldMapConfig.h"
+#include "meta/EventConfig.h"
+#include "platform/DebugLog.h"
+#include "platform/Json.h"
+#include "platform/Resources.h"
+#include "town/QuestConfig.h"
+#include "tutorial/TutorialConfig.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
+
 namespace thornvale {
 
 WorldMapConfig ConfigsManager::worldMap;
@@ -22,7 +35,8 @@ ConfigsLoadResult ConfigsManager::lastLoad_;
 
 namespace detail {
 
-void ThrowConfigFieldError(const std::string& path, const JsonError& error) {
+// Re-raises a field error in the file at `path` as a ConfigError that names the file.
+[[noreturn]] void ThrowConfigFieldError(const std::string& path, const JsonError& error) {
     std::string_view problem = error.what();
     // A problem with the document as a whole comes with an empty field path.
     if (problem.starts_with(": ")) throw ConfigError(path + ": top level" + std::string(problem));
@@ -30,6 +44,29 @@ void ThrowConfigFieldError(const std::string& path, const JsonError& error) {
 }
 
 }  // namespace detail
+
+template <class T>
+std::optional<T> ConfigsManager::LoadConfig(const std::string& fileName) {
+    const std::string path = "Configs/" + fileName;
+    const std::optional<std::string> text = Resources::LoadText(path);
+    if (!text) {
+        DebugLog::LogError(path + ": configuration file is missing");
+        return std::nullopt;
+    }
+    Json document;
+    try {
+        document = ParseJsonText(*text, path);  // the message already names the file
+    } catch (const JsonError& e) {
+        throw ConfigError(e.what());
+    }
+    T out{};
+    try {
+        ReadJsonValue(document, out, "");
+    } catch (const JsonError& e) {
+        detail::ThrowConfigFieldError(path, e);
+    }
+    return out;
+}
 
 namespace {
 

@@ -7,25 +7,27 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "combat/CombatConfig.h"
-#include "core/GameCommonConfig.h"
-#include "core/TownCommonConfig.h"
 #include "core/Vector3.h"
-#include "core/WorldMapConfig.h"
-#include "meta/EventConfig.h"
-#include "platform/DebugLog.h"
-#include "platform/Json.h"
-#include "platform/Resources.h"
-#include "town/QuestConfig.h"
-#include "tutorial/TutorialConfig.h"
-#include "units/BuildingConfig.h"
-#include "units/UnitConfig.h"
+#include "platform/JsonError.h"
 
 namespace thornvale {
+
+// The tables' classes: a user of a table includes its header (`units/BuildingConfig.h`, ...).
+class BuildingConfig;
+class BuildingSlotConfig;
+class CombatConfig;
+class EventConfig;
+class GameCommonConfig;
+class QuestConfig;
+class TownCommonConfig;
+class TutorialConfig;
+class UnitConfig;
+class UnitSkillConfig;
+class WorldMapConfig;
+enum class UnitSkillType : int;
 
 // A configuration file that is not valid JSON or whose values do not fit the fields. The message
 // names the file and the path of the offending field.
@@ -61,8 +63,8 @@ class ConfigsManager {
     static std::vector<std::shared_ptr<BuildingSlotConfig>> buildingSlots;  // in scene order
     static std::vector<Vector3> fightingAreaPos;                            // in scene order
 
-    // Reads "Configs/" + fileName. A missing file is logged as an error and answers nothing; a
-    // malformed one throws ConfigError.
+    // Reads "Configs/" + fileName (defined for the tables' classes beside the load). A missing file is logged
+    // as an error and answers nothing; a malformed one throws ConfigError.
     template <class T>
     static std::optional<T> LoadConfig(const std::string& fileName);
 
@@ -108,33 +110,5 @@ class ConfigsManager {
   private:
     static ConfigsLoadResult lastLoad_;
 };
-
-namespace detail {
-// Re-raises a field error in the file at `path` as a ConfigError that names the file.
-[[noreturn]] void ThrowConfigFieldError(const std::string& path, const JsonError& error);
-}  // namespace detail
-
-template <class T>
-std::optional<T> ConfigsManager::LoadConfig(const std::string& fileName) {
-    const std::string path = "Configs/" + fileName;
-    const std::optional<std::string> text = Resources::LoadText(path);
-    if (!text) {
-        DebugLog::LogError(path + ": configuration file is missing");
-        return std::nullopt;
-    }
-    Json document;
-    try {
-        document = ParseJsonText(*text, path);  // the message already names the file
-    } catch (const JsonError& e) {
-        throw ConfigError(e.what());
-    }
-    T out{};
-    try {
-        ReadJsonValue(document, out, "");
-    } catch (const JsonError& e) {
-        detail::ThrowConfigFieldError(path, e);
-    }
-    return out;
-}
 
 }  // namespace thornvale

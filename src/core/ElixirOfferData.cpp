@@ -3,6 +3,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
 

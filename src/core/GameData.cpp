@@ -1,8 +1,10 @@
 #include "core/GameData.h"
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/MapData.h"
 #include "core/SaveDocuments.h"
+#include "core/WorldMapConfig.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "town/TownData.h"
@@ -41,9 +43,7 @@ void GameData::Load() {
 }
 
 void GameData::Save() {
-    const auto store = Preferences::Current();
-    if (!store || !Instance) return;
-    store->SetString(SaveDocuments::kProfileKey, Instance->ToDocument());
+    SaveDocuments::Write(Instance.get(), nullptr, false);
 }
 
 void GameData::CheckAndSaveData() {

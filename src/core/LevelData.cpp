@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 
 namespace thornvale {

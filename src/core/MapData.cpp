@@ -3,11 +3,16 @@
 #include <stdexcept>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/SaveDocuments.h"
+#include "core/TownCommonConfig.h"
+#include "core/WorldMapConfig.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitContacts.h"
 
 namespace thornvale {
 namespace {
@@ -47,7 +52,7 @@ void MapData::CheckRead(const std::string& path) const {
 
 std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
     listData.Clear();
-    const std::string key = GetDBKey(name);
+    const std::string key = SaveDocuments::MapKey(name);
     const auto store = Preferences::Current();
     const std::optional<std::string> text = store ? store->GetString(key) : std::nullopt;
     std::shared_ptr<MapData> map;
@@ -69,9 +74,7 @@ std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
 }
 
 void MapData::SaveData(MapData& instance) {
-    instance.isOffline = true;
-    if (const auto store = Preferences::Current())
-        store->SetString(GetDBKey(instance.name), instance.ToDocument());
+    SaveDocuments::Write(nullptr, &instance, true);
 }
 
 bool MapData::TrySaveData(MapData& instance) {
@@ -162,6 +165,7 @@ void MapData::InitAutoUpdateEvents() {
     for (std::size_t i = 0; i < towns.size(); ++i) InitAutoUpdateEvent(static_cast<int>(i));
     InitNewDayClockEvent();
     if (offerElixir) offerElixir->InitUpdateAction();
+    if (!contactClock || !listData.Contains(*contactClock)) contactClock = UnitContactClock::Install();
 }
 
 float MapData::GetDays() const {

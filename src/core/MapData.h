@@ -22,6 +22,7 @@ namespace thornvale {
 
 class BuildingData;
 class TownData;
+class UnitContactClock;
 class UnitData;
 
 class MapData {
@@ -45,6 +46,7 @@ class MapData {
     PathData path;       // walking graph, set from the scene after each load
     PathData blockPath;  // obstacle outlines, set from the scene after each load
     std::vector<Vector3> outMapPoints;
+    std::shared_ptr<UnitContactClock> contactClock;  // not stored: made again at each load
 
     // Raised with the offered share when the elixir offer comes round; the shell opens its popup.
     Event<float> OnElixirOffered;
@@ -57,7 +59,6 @@ class MapData {
     static bool AddData(const std::shared_ptr<BaseData>& data) { return listData.Add(data); }
 
     // Storage.
-    static std::string GetDBKey(const std::string& name) { return "factory_data_" + name; }
     // Empties the record list and makes the stored map current, or a new one when there is none, it is
     // lost, or it cannot be read (its text is then kept under a backup key).
     static std::shared_ptr<MapData> LoadData(const std::string& name);
@@ -78,6 +79,9 @@ class MapData {
     // Registers the records of the town at `index` (a caller error when out of range).
     void InitAutoUpdateEvent(int index);
     void InitNewDayClockEvent();
+    // Registers every automatic record: each town's, the day clock, the elixir offer and the clock of
+    // contacts between units (so headless runs see the same fights as the window). Registering twice
+    // enters each once.
     void InitAutoUpdateEvents();
     float GetDays() const;
 

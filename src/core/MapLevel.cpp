@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "meta/AnalyticsManager.h"

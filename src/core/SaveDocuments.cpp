@@ -16,6 +16,20 @@ DocumentKind SaveDocuments::KindOfKey(const std::string& key) {
     return DocumentKind::Unknown;
 }
 
+void SaveDocuments::Write(const GameData* profile, MapData* map, bool pausing) {
+    const auto store = Preferences::Current();
+    if (!store || (!profile && !map)) return;
+    PreferenceStore::Entries documents;
+    if (profile) documents.emplace_back(kProfileKey, profile->ToDocument());
+    if (map) {
+        const bool wasOffline = map->isOffline;
+        map->isOffline = true;
+        documents.emplace_back(MapKey(map->name), map->ToDocument());
+        if (!pausing) map->isOffline = wasOffline;
+    }
+    store->SetStrings(documents);
+}
+
 std::string SaveDocuments::BackupKey(const PreferenceStore& store, const std::string& key,
                                      std::string_view reason, DateTime now) {
     char stamp[64];

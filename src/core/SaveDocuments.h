@@ -10,6 +10,9 @@
 
 namespace thornvale {
 
+class GameData;
+class MapData;
+
 enum class DocumentKind { Profile, Map, Backup, Unknown };
 
 class SaveDocuments {
@@ -17,7 +20,16 @@ class SaveDocuments {
     static constexpr const char* kProfileKey = "data";
     static constexpr const char* kMapKeyPrefix = "factory_data_";
 
+    // The key a map is stored under: "factory_data_" and its name.
+    static std::string MapKey(const std::string& mapName) { return kMapKeyPrefix + mapName; }
     static DocumentKind KindOfKey(const std::string& key);
+
+    // The one writer of saves. Writes the profile and the map that are given (either may be null) to the
+    // installed store in one transaction, so a crash never leaves a new profile beside an old map. The
+    // map is always stored as if paused, so reading it back counts the gap as time away; it stays
+    // offline afterwards only when `pausing`. Without a store, or with neither document, nothing happens.
+    static void Write(const GameData* profile, MapData* map, bool pausing);
+
     // Where a document's old text is kept before the game or a tool replaces it: the key, the reason and
     // the time to the tick, such as "data.unreadable-20260101T080000.0000000", with "-2", "-3", ... added
     // when `store` already holds that key.

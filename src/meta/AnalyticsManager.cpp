@@ -4,24 +4,17 @@
 #include "core/MapData.h"
 #include "platform/DebugLog.h"
 #include "platform/Json.h"
+#include "platform/Services.h"
 #include "town/TownData.h"
 
 namespace thornvale {
-namespace {
-
-std::shared_ptr<EventLogSink>& InstalledSink() {
-    static std::shared_ptr<EventLogSink> sink;
-    return sink;
-}
-
-}  // namespace
 
 void AnalyticsManager::InstallSink(std::shared_ptr<EventLogSink> sink) {
-    InstalledSink() = std::move(sink);
+    Services::Installed().eventLog = std::move(sink);
 }
 
 std::shared_ptr<EventLogSink> AnalyticsManager::Sink() {
-    return InstalledSink();
+    return Services::Installed().eventLog;
 }
 
 void AnalyticsManager::ReportAppActivation(SocialService& social) {
@@ -43,7 +36,7 @@ void AnalyticsManager::LogEvent(const std::string& eventName, EventParameters pa
         "day", static_cast<double>(town->day) + static_cast<double>(map->dayClock->GetCurrentProgress(now)));
     DebugLog::Log("event: " + eventName);
 
-    const auto& sink = InstalledSink();
+    const auto& sink = Services::Installed().eventLog;
     if (!sink) return;
     Json line = Json::object();
     line["name"] = eventName;

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/LevelList.h"
 #include "core/MapData.h"
 #include "meta/AnalyticsManager.h"
+#include "meta/TimedBonusConfig.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
 

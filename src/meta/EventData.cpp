@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "meta/AnalyticsManager.h"
+#include "meta/EventConfig.h"
 #include "town/TownData.h"
 
 namespace thornvale {

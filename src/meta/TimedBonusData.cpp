@@ -6,9 +6,11 @@
 #include <stdexcept>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/LevelList.h"
 #include "core/Numeric.h"
+#include "meta/TimedBonusConfig.h"
 #include "platform/Random.h"
 
 namespace thornvale {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Services.h"
+
 namespace thornvale {
 
 class AdService {
@@ -29,16 +31,13 @@ class NoAds final : public AdService {
 // program installs one there are no adverts.
 class Ads {
   public:
-    static void Install(std::shared_ptr<AdService> service) { Slot() = std::move(service); }
+    static void Install(std::shared_ptr<AdService> service) {
+        Services::Installed().ads = std::move(service);
+    }
     static AdService& Get() {
         static NoAds none;
-        return Slot() ? *Slot() : none;
-    }
-
-  private:
-    static std::shared_ptr<AdService>& Slot() {
-        static std::shared_ptr<AdService> service;
-        return service;
+        const auto& installed = Services::Installed().ads;
+        return installed ? *installed : none;
     }
 };
 

@@ -3,20 +3,18 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/Services.h"
+
 namespace thornvale {
-namespace {
-
-const Clock* g_installed = nullptr;
-
-}  // namespace
 
 const Clock& Clock::Current() {
     static const SystemClock system;
-    return g_installed ? *g_installed : system;
+    const Clock* installed = Services::Installed().clock;
+    return installed ? *installed : system;
 }
 
 void Clock::Install(const Clock* clock) {
-    g_installed = clock;
+    Services::Installed().clock = clock;
 }
 
 DateTime SystemClock::Now() const {
@@ -32,7 +30,7 @@ DateTime SystemClock::Now() const {
            TimeSpan(subTicks);
 }
 
-ScopedClock::ScopedClock(const Clock& clock) : previous_(g_installed) {
+ScopedClock::ScopedClock(const Clock& clock) : previous_(Services::Installed().clock) {
     Clock::Install(&clock);
 }
 ScopedClock::~ScopedClock() {

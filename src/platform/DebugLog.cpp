@@ -3,15 +3,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/Services.h"
+
 namespace thornvale {
 namespace {
-
-LogLevel g_stderrLevel = LogLevel::Warning;
-
-DebugLog::Sink& CurrentSink() {
-    static DebugLog::Sink sink;
-    return sink;
-}
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -28,20 +23,20 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void DebugLog::Write(LogLevel level, std::string_view message) {
-    if (const Sink& sink = CurrentSink()) {
+    if (const Sink& sink = Services::Installed().logSink) {
         sink(level, message);
         return;
     }
-    if (level < g_stderrLevel) return;
+    if (level < Services::Installed().stderrLevel) return;
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
 DebugLog::Sink DebugLog::SetSink(Sink sink) {
-    return std::exchange(CurrentSink(), std::move(sink));
+    return std::exchange(Services::Installed().logSink, std::move(sink));
 }
 
 void DebugLog::SetStderrLevel(LogLevel level) {
-    g_stderrLevel = level;
+    Services::Installed().stderrLevel = level;
 }
 
 }  // namespace thornvale

@@ -25,15 +25,11 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "platform/JsonError.h"
 
 namespace thornvale {
 
 using Json = nlohmann::ordered_json;
-
-class JsonError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // Optional bounds for an enumeration's stored integer; without a specialisation any int is accepted.
 //   template <> struct EnumBounds<DayTime> { static constexpr int min = 0, max = 2; };

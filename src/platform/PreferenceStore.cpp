@@ -1,15 +1,8 @@
 #include "platform/PreferenceStore.h"
 
+#include "platform/Services.h"
+
 namespace thornvale {
-namespace {
-
-std::shared_ptr<PreferenceStore>& Installed() {
-    static std::shared_ptr<PreferenceStore> store;
-    return store;
-}
-
-}  // namespace
-
 std::optional<std::string> MemoryPreferenceStore::GetString(const std::string& key) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
@@ -46,11 +39,11 @@ void MemoryPreferenceStore::CheckWritable() const {
 }
 
 std::shared_ptr<PreferenceStore> Preferences::Current() {
-    return Installed();
+    return Services::Installed().preferences;
 }
 
 void Preferences::Install(std::shared_ptr<PreferenceStore> store) {
-    Installed() = std::move(store);
+    Services::Installed().preferences = std::move(store);
 }
 
 }  // namespace thornvale

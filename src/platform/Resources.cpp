@@ -2,16 +2,9 @@
 
 #include <utility>
 
+#include "platform/Services.h"
+
 namespace thornvale {
-namespace {
-
-std::shared_ptr<const ResourceProvider>& Provider() {
-    static std::shared_ptr<const ResourceProvider> provider;
-    return provider;
-}
-
-}  // namespace
-
 std::optional<std::string> MemoryResources::LoadText(const std::string& path) const {
     const auto it = texts_.find(path);
     if (it == texts_.end()) return std::nullopt;
@@ -19,16 +12,16 @@ std::optional<std::string> MemoryResources::LoadText(const std::string& path) co
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
-    const auto& provider = Provider();
+    const auto& provider = Services::Installed().resources;
     return provider ? provider->LoadText(path) : std::nullopt;
 }
 
 void Resources::Install(std::shared_ptr<const ResourceProvider> provider) {
-    Provider() = std::move(provider);
+    Services::Installed().resources = std::move(provider);
 }
 
 std::shared_ptr<const ResourceProvider> Resources::Installed() {
-    return Provider();
+    return Services::Installed().resources;
 }
 
 }  // namespace thornvale

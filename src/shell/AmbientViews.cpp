@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
+#include "tutorial/TutorialConfig.h"
 
 namespace thornvale {
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "town/TownData.h"

@@ -7,12 +7,12 @@
 #include <stdexcept>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "platform/AdService.h"
 #include "platform/DebugLog.h"
 #include "town/TownData.h"
 #include "units/UnitConfig.h"
-#include "units/UnitContacts.h"
 
 namespace thornvale {
 
@@ -92,8 +92,6 @@ void GameShell::FinishLoad() {
     scenes_.UpdateMapConfig(loadingMap_);
     const auto map = MapData::LoadData(loadingMap_);
     map->InitAutoUpdateEvents();
-    // Contacts between units are part of the simulation, so headless runs see the same fights as the view.
-    UnitContactClock::Install();
     scenes_.SetFactoryData(*map);
     Attach(*map);
     try {

@@ -10,6 +10,8 @@
 #include "core/MapData.h"
 #include "meta/EventConfig.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
+#include "core/WorldMapConfig.h"
+#include "meta/EventConfig.h"
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "shell/GreedyPolicy.h"

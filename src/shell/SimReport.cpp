@@ -7,6 +7,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "meta/EventConfig.h"
 #include "shell/BalanceLog.h"
 #include "town/TownData.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/ConfigsManager.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
 #include "units/UnitData.h"
 

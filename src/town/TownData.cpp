@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/LevelList.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 
 namespace thornvale {
 

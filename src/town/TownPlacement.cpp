@@ -6,8 +6,10 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "meta/AnalyticsManager.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 

@@ -7,6 +7,8 @@
 #include "core/MapData.h"
 #include "meta/AnalyticsManager.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 

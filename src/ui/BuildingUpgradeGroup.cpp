@@ -4,6 +4,7 @@
 #include "core/MapData.h"
 #include "town/TownData.h"
 #include "ui/BuildingSlotPopups.h"
+#include "ui/GameServices.h"
 #include "ui/PopupLayout.h"
 #include "ui/PopupNoticeMsg.h"
 #include "ui/widgets/EventListener.h"
@@ -13,7 +14,6 @@
 namespace thornvale {
 
 BuildingUpgradeGroup* BuildingUpgradeGroup::instance = nullptr;
-CameraFocus* BuildingUpgradeGroup::camera = nullptr;
 
 BuildingUpgradeGroup::BuildingUpgradeGroup(Vector2 designSize)
     : GameDataObject("BuildingUpgradeGroup"), designSize_(designSize) {
@@ -83,7 +83,8 @@ void BuildingUpgradeGroup::Show(bool show, int index) {
         tween->ResetToBeginning();
         target_.reset();
         if (building_) target_ = building_->position();
-        if (camera && target_) camera->TweenCameraFocusToPoint(*target_, kSlideTime);
+        if (GameServices::camera && target_)
+            GameServices::camera->TweenCameraFocusToPoint(*target_, kSlideTime);
     } else {
         bgSprite->interactive = false;
         tween->SetOnFinished(

@@ -32,8 +32,6 @@ class BuildingUpgradeGroup : public GameDataObject {
     ~BuildingUpgradeGroup() override;
 
     static BuildingUpgradeGroup* instance;
-    // The camera the panel glides onto the building; none leaves the camera alone.
-    static CameraFocus* camera;
     // The visible height of the slid-in panel, and the lower one for slot 100.
     static constexpr float kEndHeight = 935, kEndHeightSlot100 = 220;
     static constexpr float kSlideTime = 0.25f;

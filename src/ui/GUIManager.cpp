@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/DebugLog.h"
 #include "ui/widgets/EventListener.h"
 #include "ui/widgets/Sprite.h"
 
@@ -82,6 +83,15 @@ ScreenBase* GUIManager::SetScreen(const std::string& screenName,
         for (const auto& child : GameManagerTran->Children())
             child->SetActive(child->Name() == CurrentScreen);
     return screen;
+}
+
+PopupBase* GUIManager::OpenPopupByName(const std::string& className, PopupArgs args) {
+    if (!GetPopupPref(className)) {
+        if (noticedMissing_.insert(className).second) DebugLog::Log("popup not built yet: " + className);
+        return nullptr;
+    }
+    DebugLog::Log("popup: " + className);
+    return CreatePopup(className, std::move(args));
 }
 
 PopupBase* GUIManager::CreatePopup(const std::string& className, PopupArgs args) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class GUIManager : public Node {
         return dynamic_cast<T*>(CreatePopup(T::kClassName, std::move(args)));
     }
     PopupBase* CreatePopup(const std::string& className, PopupArgs args = {});
+    // Opens a popup by class name for callers whose popup may not be part of this build yet: a class
+    // without a template opens nothing and is noticed in the log once.
+    PopupBase* OpenPopupByName(const std::string& className, PopupArgs args = {});
 
     ScreenBase* SetScreen(const std::string& screenName,
                           std::function<void(ScreenBase&)> onScreenActive = {});
@@ -84,6 +88,7 @@ class GUIManager : public Node {
   private:
     std::map<std::string, std::function<std::unique_ptr<PopupBase>()>, std::less<>> popupTemplates_;
     std::map<std::string, std::function<std::unique_ptr<ScreenBase>()>, std::less<>> screenTemplates_;
+    std::set<std::string, std::less<>> noticedMissing_;  // popup classes already logged as not built
 };
 
 }  // namespace thornvale

@@ -3,6 +3,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/WorldMapConfig.h"
 #include "town/TownData.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupUnitsManager.h"

@@ -10,11 +10,8 @@
 
 namespace thornvale {
 
-GameWindow* GameWindow::instance = nullptr;
-
 GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
     : loop_(loop), session_(loop, audio, debugDraw) {
-    if (!instance) instance = this;
     Localization::LoadFromResources(Localization::kFallbackLanguage);
     manager_ = &root_.Add<GUIManager>(&audio, root_.designSize);
     RegisterGameUi(*manager_);
@@ -52,9 +49,6 @@ GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
 }
 
 GameWindow::~GameWindow() {
-    if (instance == this) instance = nullptr;
-    if (PopupNoticeMsg::camera == this) PopupNoticeMsg::camera = nullptr;
-    if (BuildingUpgradeGroup::camera == this) BuildingUpgradeGroup::camera = nullptr;
     if (GameServices::shell == &session_.Shell()) {
         GameServices::shell = nullptr;
         GameServices::camera = nullptr;
@@ -74,8 +68,6 @@ void GameWindow::EnableSharing(ScreenCapture& capture, SocialService& social, st
 }
 
 void GameWindow::AnswerShell() {
-    PopupNoticeMsg::camera = this;
-    BuildingUpgradeGroup::camera = this;
     // The reward, navigation and settings popups reach the game through these.
     GameServices::shell = &session_.Shell();
     GameServices::camera = this;
@@ -114,12 +106,7 @@ PopupBase* GameWindow::OpenPopup(const std::string& className, PopupArgs args) {
         }
         return nullptr;
     }
-    if (!manager_->GetPopupPref(className)) {
-        if (noticed_.insert(className).second) DebugLog::Log("popup not built yet: " + className);
-        return nullptr;
-    }
-    DebugLog::Log("popup: " + className);
-    return manager_->CreatePopup(className, std::move(args));
+    return manager_->OpenPopupByName(className, std::move(args));
 }
 
 bool GameWindow::NoAdsChosen() {

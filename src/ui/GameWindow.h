@@ -5,7 +5,6 @@
 // The shell's popups open here: the loading popup with its progress, the others by class name when
 // they are registered, else a notice in the log.
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,6 @@ namespace thornvale {
 class GameWindow : private CameraFocus {
   public:
     GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw);
-    // The window shown, while one exists: the settings reach the volumes through it.
-    static GameWindow* instance;
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -71,7 +68,6 @@ class GameWindow : private CameraFocus {
     GUIManager* manager_ = nullptr;
     PopupLoading* loadingPopup_ = nullptr;
     bool started_ = false;
-    std::set<std::string> noticed_;
     std::vector<int> steps_;
     Subscription popupClosed_;
     std::unique_ptr<ShareManager> share_;

@@ -16,8 +16,7 @@ constexpr Vector2 kBuildBuildingPopupSize{460, 560};
 }
 
 PopupBuildBuilding::PopupBuildBuilding() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kBuildBuildingPopupSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kBuildBuildingPopupSize);
     nameText = &layout::AddLabel(bg, "NameText", {0, -kBuildBuildingPopupSize.y / 2 + 40},
                                  {kBuildBuildingPopupSize.x - 100, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
@@ -34,7 +33,6 @@ PopupBuildBuilding::PopupBuildBuilding() : PopupBase(kClassName) {
     upgradingBar = &bg.Add<UpgradeSkipBar>("UpgradingBar", Vector2{kBuildBuildingPopupSize.x - 40, 50});
     upgradingBar->localPosition = {0, 140};
     upgradingBar->SetActive(false);
-    layout::AddCloseButton(bg, kBuildBuildingPopupSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupBuildBuilding::OnCreate(const PopupArgs& args) {

@@ -13,8 +13,7 @@ namespace thornvale {
 
 PopupBuildingInfo::PopupBuildingInfo() : PopupBase(kClassName) {
     constexpr Vector2 kSize{460, 440};
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kSize);
     nameText = &layout::AddLabel(bg, "NameText", {0, -kSize.y / 2 + 40}, {kSize.x - 100, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
     icon->size = {88, 88};
@@ -25,7 +24,6 @@ PopupBuildingInfo::PopupBuildingInfo() : PopupBase(kClassName) {
     stressInfo->localPosition = {0, 50};
     resourceText = &layout::AddLabel(bg, "ResourceText", {0, 100}, {kSize.x - 60, 30}, 20);
     openTimeText = &layout::AddLabel(bg, "OpenTimeText", {0, 150}, {kSize.x - 60, 30}, 20);
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupBuildingInfo::OnCreate(const PopupArgs& args) {
@@ -68,8 +66,7 @@ void PopupBuildingInfo::OnDisable() {
 
 PopupMineInfo::PopupMineInfo() : PopupBase(kClassName) {
     constexpr Vector2 kSize{460, 400};
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kSize);
     auto& title = layout::AddLabel(bg, "NameText", {0, -kSize.y / 2 + 40}, {kSize.x - 100, 44}, 28);
     title.SetKey("ElixirMine");
     auto& mineIcon = bg.Add<Sprite>("Icon");
@@ -89,7 +86,6 @@ PopupMineInfo::PopupMineInfo() : PopupBase(kClassName) {
         manager->CreatePopup("PopupUnitsManager", {building, town->GetListCombatantUnits(0), true});
         Dismiss();
     });
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupMineInfo::OnCreate(const PopupArgs& args) {

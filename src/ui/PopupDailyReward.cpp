@@ -1,6 +1,7 @@
 #include "ui/PopupDailyReward.h"
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "ui/GUIUtils.h"
 #include "ui/PopupLayout.h"
@@ -62,12 +63,10 @@ void DailyRewardItem::SetDay(int day, bool last) {
 }
 
 PopupDailyReward::PopupDailyReward() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kDailyRewardPopupSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kDailyRewardPopupSize);
     layout::AddLabel(bg, "TitleText", {0, -kDailyRewardPopupSize.y / 2 + 44},
                      {kDailyRewardPopupSize.x - 110, 46}, 28)
         .SetKey("popup_daily_reward_title");
-    layout::AddCloseButton(bg, kDailyRewardPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     containers = &bg.Add<Grid>("Containers");
     containers->cellWidth = kCell.x;
     containers->cellHeight = kCell.y;

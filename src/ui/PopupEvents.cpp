@@ -95,9 +95,7 @@ void PopupEventActive::Update(float dt) {
 }
 
 PopupEventResult::PopupEventResult() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kEventsPopupSize);
-    layout::AddCloseButton(bg, kEventsPopupSize).onClick.Add([this](Button&) { Dismiss(); });
+    Sprite& bg = layout::AddPopupPanel(*this, kEventsPopupSize);
     containers = &bg.Add<Table>("Containers");
     containers->padding = {0, 14};
     containers->localPosition = {-kRowWidth / 2, -kEventsPopupSize.y / 2 + 50};

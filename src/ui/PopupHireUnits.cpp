@@ -154,8 +154,7 @@ void HireUnitGroup::OnDisable() {
 
 PopupHireUnits::PopupHireUnits() : PopupBase(kClassName) {
     constexpr Vector2 kSize{520, 700};
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kSize);
     nameText = &layout::AddLabel(bg, "NameText", {0, -kSize.y / 2 + 40}, {kSize.x - 200, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
     icon->size = {48, 48};
@@ -163,7 +162,6 @@ PopupHireUnits::PopupHireUnits() : PopupBase(kClassName) {
     icon->depth = 2;
     hireUnitGroup = &bg.Add<HireUnitGroup>("HireUnitGroup");
     hireUnitGroup->localPosition = {0, 40};
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupHireUnits::OnCreate(const PopupArgs& args) {

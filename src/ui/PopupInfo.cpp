@@ -6,11 +6,9 @@ namespace thornvale {
 
 PopupInfo::PopupInfo() : PopupBase(kClassName) {
     constexpr Vector2 kSize{440, 320};
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kSize);
     titleText = &layout::AddLabel(bg, "TitleText", {0, -kSize.y / 2 + 40}, {kSize.x - 100, 44}, 28);
     infoText = &layout::AddLabel(bg, "InfoText", {0, 20}, {kSize.x - 60, kSize.y - 120}, 22);
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupInfo::OnCreate(const PopupArgs& args) {

@@ -58,4 +58,11 @@ Button& AddCloseButton(Node& background, Vector2 backgroundSize) {
     return close;
 }
 
+Sprite& AddPopupPanel(PopupBase& popup, Vector2 size) {
+    AddBlackSprite(popup);
+    Sprite& bg = AddBackground(popup, size);
+    AddCloseButton(bg, size).onClick.Add([&popup](Button&) { popup.Dismiss(); });
+    return bg;
+}
+
 }  // namespace thornvale::layout

@@ -23,6 +23,9 @@ Button& AddButton(Node& parent, std::string name, Vector2 position, Vector2 size
                   const std::string& captionKey, bool amber = false);
 // The round close button named "BtnClose" at the panel's top-right corner.
 Button& AddCloseButton(Node& background, Vector2 backgroundSize);
+// The usual popup: the backdrop, the panel of `size` and, at its corner, the close button that
+// dismisses the popup. Answers the panel.
+Sprite& AddPopupPanel(PopupBase& popup, Vector2 size);
 
 }  // namespace layout
 

@@ -1,7 +1,9 @@
 #include "ui/PopupLocations.h"
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
+#include "core/WorldMapConfig.h"
 #include "meta/AnalyticsManager.h"
 #include "ui/GUIUtils.h"
 #include "ui/GameServices.h"
@@ -114,12 +116,10 @@ void LocationItem::Go() {
 }
 
 PopupLocations::PopupLocations() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kLocationsPopupSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kLocationsPopupSize);
     layout::AddLabel(bg, "TitleText", {0, -kLocationsPopupSize.y / 2 + 44}, {kLocationsPopupSize.x - 110, 46},
                      28)
         .SetKey("popup_locations_title");
-    layout::AddCloseButton(bg, kLocationsPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     containers = &bg.Add<Grid>("Containers");
     containers->arrangement = Grid::Arrangement::Vertical;
     containers->cellWidth = kLocationRowSize.x;

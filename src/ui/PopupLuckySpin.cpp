@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "meta/AnalyticsManager.h"
 #include "platform/Random.h"

@@ -43,11 +43,9 @@ void MedalIcon::SetData(const MedalData& data) {
 }
 
 PopupMedalsList::PopupMedalsList() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kListSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kListSize);
     layout::AddLabel(bg, "TitleText", {0, -kListSize.y / 2 + 44}, {kListSize.x - 110, 46}, 28)
         .SetKey("popup_medals_title");
-    layout::AddCloseButton(bg, kListSize).onClick.Add([this](Button&) { Dismiss(); });
     containers = &bg.Add<Grid>("Containers");
     containers->cellWidth = kIcon.x + 16;
     containers->cellHeight = kIcon.y + 16;
@@ -82,9 +80,7 @@ void PopupMedalsList::SyncGameData() {
 }
 
 PopupActiveMedal::PopupActiveMedal() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kActiveSize);
-    layout::AddCloseButton(bg, kActiveSize).onClick.Add([this](Button&) { Dismiss(); });
+    Sprite& bg = layout::AddPopupPanel(*this, kActiveSize);
     medalIcon = &bg.Add<MedalIcon>("MedalIcon");
     medalIcon->localPosition = {0, -kActiveSize.y / 2 + 120};
     medalIcon->interactive = false;

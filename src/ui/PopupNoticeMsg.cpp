@@ -1,10 +1,9 @@
 #include "ui/PopupNoticeMsg.h"
 
+#include "ui/GameServices.h"
 #include "ui/PopupLayout.h"
 
 namespace thornvale {
-
-CameraFocus* PopupNoticeMsg::camera = nullptr;
 
 PopupNoticeMsg::PopupNoticeMsg() : PopupBase(kClassName) {
     constexpr Vector2 kSize{460, 200};
@@ -38,7 +37,7 @@ void PopupNoticeMsg::Update(float dt) {
         Dismiss();
         return;
     }
-    if (camera) camera->TweenCameraFocusToPoint(*position, 0);
+    if (GameServices::camera) GameServices::camera->TweenCameraFocusToPoint(*position, 0);
 }
 
 }  // namespace thornvale

@@ -1,5 +1,6 @@
 #pragma once
-// The notice popup that follows a scene object: while its target exists the camera is moved onto the
+// The notice popup that follows a scene object: while its target exists the camera
+// (`GameServices::camera`; none leaves the camera alone) is moved onto the
 // target every frame (so it follows a walking unit), and as soon as the target is gone (the unit
 // left or died) the popup closes itself.
 #include <functional>
@@ -28,9 +29,6 @@ class PopupNoticeMsg : public PopupBase {
     const char* ClassName() const override { return kClassName; }
 
     PopupNoticeMsg();
-
-    // The camera the popup steers; none leaves the camera alone.
-    static CameraFocus* camera;
 
     Label* title = nullptr;
     Label* messageText = nullptr;

@@ -6,13 +6,9 @@
 namespace thornvale {
 
 PopupBase* OpenPopupByName(const std::string& className, PopupArgs args) {
-    GUIManager* manager = GUIManager::instance;
-    if (!manager || !manager->GetPopupPref(className)) {
-        DebugLog::Log("popup not built yet: " + className);
-        return nullptr;
-    }
-    DebugLog::Log("popup: " + className);
-    return manager->CreatePopup(className, std::move(args));
+    if (GUIManager::instance) return GUIManager::instance->OpenPopupByName(className, std::move(args));
+    DebugLog::Log("popup not built yet: " + className);
+    return nullptr;
 }
 
 }  // namespace thornvale

@@ -7,6 +7,7 @@
 #include "ui/PopupLayout.h"
 #include "ui/PopupNoticeMsg.h"
 #include "ui/widgets/Localization.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 
@@ -109,11 +110,9 @@ void UIQuestItem::Claim() {
 }
 
 PopupQuestsManager::PopupQuestsManager() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kQuestsPopupSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kQuestsPopupSize);
     layout::AddLabel(bg, "TitleText", {0, -kQuestsPopupSize.y / 2 + 44}, {kQuestsPopupSize.x - 110, 46}, 28)
         .SetKey("popup_quests_title");
-    layout::AddCloseButton(bg, kQuestsPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     scrollView = &bg.Add<ScrollView>("ScrollView");
     scrollView->size = {kQuestRowSize.x + 20, kQuestsPopupSize.y - 120};
     scrollView->localPosition = {0, 30};

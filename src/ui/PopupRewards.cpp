@@ -4,10 +4,12 @@
 #include <sstream>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "meta/AnalyticsManager.h"
 #include "town/TownData.h"
+#include "ui/BuffIcon.h"
 #include "ui/GUIUtils.h"
 #include "ui/GameServices.h"
 #include "ui/PopupLayout.h"
@@ -27,22 +29,6 @@ std::string ResourceText(const ResourceData& res) {
 
 void LogVideo(const std::string& place, const std::string& reward) {
     AnalyticsManager::LogEvent("watch_video", {{"place", place}, {"reward", reward}});
-}
-
-const char* BuffTypeName(BuffType type) {
-    switch (type) {
-        case BuffType::X2Food:
-            return "X2Food";
-        case BuffType::X2Gold:
-            return "X2Gold";
-        case BuffType::X2Elixir:
-            return "X2Elixir";
-        case BuffType::X2Offline:
-            return "X2Offline";
-        case BuffType::None:
-            break;
-    }
-    return "None";
 }
 
 int OfflineBonusRate() {
@@ -219,7 +205,7 @@ PopupFlyingReward::PopupFlyingReward() : RewardPopup(kClassName, "popup_flying_r
 void PopupFlyingReward::OnCreate(const PopupArgs&) {
     const auto& profile = GameData::Instance;
     buff = profile && profile->flyingReward ? profile->flyingReward->GetBuffType() : BuffType::None;
-    descText->SetText(Localization::Get("popup_flying_reward_" + std::string(BuffTypeName(buff))));
+    descText->SetText(Localization::Get("popup_flying_reward_" + BuffIcon::TypeName(buff)));
     const auto& common = ConfigsManager::commonConfig;
     normalDurationText->SetText(common ? GUIUtils::FormatDuration(common->flyingReward.buffDuration) : "");
     withAdsDurationText->SetText(common ? GUIUtils::FormatDuration(common->flyingReward.buffDurationWithAds)
@@ -235,7 +221,7 @@ void PopupFlyingReward::OnConfirm() {
 }
 
 void PopupFlyingReward::OnWatchAds() {
-    const std::string name = BuffTypeName(buff);
+    const std::string name = BuffIcon::TypeName(buff);
     GameServices::ShowRewardedVideo([name] {
         if (!GameData::Instance) return;
         GameData::Instance->ReceiveFlyingReward(true);

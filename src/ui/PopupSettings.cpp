@@ -1,6 +1,7 @@
 #include "ui/PopupSettings.h"
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "meta/ShareManager.h"
 #include "platform/DebugLog.h"
@@ -32,12 +33,10 @@ Toggle& AddToggle(Node& bg, const std::string& name, float y, const std::string&
 }  // namespace
 
 PopupSettings::PopupSettings() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSettingsPopupSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kSettingsPopupSize);
     layout::AddLabel(bg, "TitleText", {0, -kSettingsPopupSize.y / 2 + 44}, {kSettingsPopupSize.x - 110, 46},
                      28)
         .SetKey("popup_settings_title");
-    layout::AddCloseButton(bg, kSettingsPopupSize).onClick.Add([this](Button&) { Dismiss(); });
     soundToggle = &AddToggle(bg, "SoundToggle", -150, "settings_sound");
     musicToggle = &AddToggle(bg, "MusicToggle", -80, "settings_music");
     adsToggle = &AddToggle(bg, "AdsToggle", -10, "settings_ads");

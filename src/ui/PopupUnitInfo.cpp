@@ -10,8 +10,7 @@ namespace thornvale {
 
 PopupUnitInfo::PopupUnitInfo() : PopupBase(kClassName) {
     constexpr Vector2 kSize{520, 380};
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kSize);
     title = &layout::AddLabel(bg, "Title", {0, -kSize.y / 2 + 40}, {kSize.x - 200, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
     icon->size = {48, 48};
@@ -39,7 +38,6 @@ PopupUnitInfo::PopupUnitInfo() : PopupBase(kClassName) {
         MapData::modified = true;
         SyncGameData();
     });
-    layout::AddCloseButton(bg, kSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupUnitInfo::OnCreate(const PopupArgs& args) {

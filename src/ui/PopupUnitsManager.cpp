@@ -26,8 +26,7 @@ bool GoneOrBusy(const UnitData& unit) {
 }  // namespace
 
 PopupUnitsManager::PopupUnitsManager() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kUnitsManagerPopupSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kUnitsManagerPopupSize);
     title = &layout::AddLabel(bg, "Title", {0, -kUnitsManagerPopupSize.y / 2 + 40},
                               {kUnitsManagerPopupSize.x - 200, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
@@ -50,7 +49,6 @@ PopupUnitsManager::PopupUnitsManager() : PopupBase(kClassName) {
     grid->cellWidth = kUnitsManagerPopupSize.x - 40;
     grid->localPosition = {(kUnitsManagerPopupSize.x - 30) / 2,
                            kRowHeight / 2};  // from the view's top-left corner
-    layout::AddCloseButton(bg, kUnitsManagerPopupSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupUnitsManager::OnCreate(const PopupArgs& args) {

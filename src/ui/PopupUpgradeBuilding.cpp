@@ -17,8 +17,7 @@ constexpr Vector2 kUpgradeBuildingPopupSize{500, 720};
 }
 
 PopupUpgradeBuilding::PopupUpgradeBuilding() : PopupBase(kClassName) {
-    layout::AddBlackSprite(*this);
-    Sprite& bg = layout::AddBackground(*this, kUpgradeBuildingPopupSize);
+    Sprite& bg = layout::AddPopupPanel(*this, kUpgradeBuildingPopupSize);
     nameText = &layout::AddLabel(bg, "NameText", {30, -kUpgradeBuildingPopupSize.y / 2 + 40},
                                  {kUpgradeBuildingPopupSize.x - 160, 44}, 28);
     icon = &bg.Add<Sprite>("Icon");
@@ -53,7 +52,6 @@ PopupUpgradeBuilding::PopupUpgradeBuilding() : PopupBase(kClassName) {
     treasure.onClick.Add([this](Button&) {
         if (GUIManager* manager = GetInParents<GUIManager>()) manager->CreatePopup("PopupHidenTreasure");
     });
-    layout::AddCloseButton(bg, kUpgradeBuildingPopupSize).onClick.Add([this](Button&) { Dismiss(); });
 }
 
 void PopupUpgradeBuilding::OnCreate(const PopupArgs& args) {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "town/TownData.h"
 #include "ui/GUIUtils.h"
 #include "ui/PopupLayout.h"

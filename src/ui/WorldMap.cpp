@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/MapData.h"
+#include "core/SaveDocuments.h"
+#include "core/WorldMapConfig.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "ui/GUIManager.h"
@@ -116,7 +119,7 @@ WorldMap::WorldMap() : ScreenBase(kScreenName) {
 Money WorldMap::StoredMoney(const std::string& factory) {
     const auto store = Preferences::Current();
     if (factory.empty() || !store) return {};
-    const auto text = store->GetString(MapData::GetDBKey(factory));
+    const auto text = store->GetString(SaveDocuments::MapKey(factory));
     if (!text) return {};
     try {
         return MapData::ParseDocument(*text)->money;

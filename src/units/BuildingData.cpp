@@ -7,8 +7,11 @@
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "core/Numeric.h"
+#include "core/TownCommonConfig.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 #include "units/UnitData.h"
 
 namespace thornvale {

@@ -8,6 +8,7 @@
 #include "core/MapData.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {

@@ -9,6 +9,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "town/TownData.h"
 #include "units/UnitData.h"
 

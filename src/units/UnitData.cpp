@@ -9,9 +9,13 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/Numeric.h"
+#include "core/TownCommonConfig.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 namespace {

@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
 #include "units/UnitData.h"
 

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "combat/CombatantSpawnerData.h"
+#include "core/TownCommonConfig.h"
 #include "support/FightTown.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 namespace {

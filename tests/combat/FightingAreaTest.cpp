@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatConfig.h"
 #include "combat/FightingAreaData.h"
 #include "support/FightTown.h"
 #include "support/VectorMatchers.h"

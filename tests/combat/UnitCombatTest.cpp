@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatConfig.h"
 #include "combat/FightingAreaData.h"
 #include "support/CombatFixture.h"
 

@@ -6,10 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatConfig.h"
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
+#include "core/TownCommonConfig.h"
+#include "core/WorldMapConfig.h"
+#include "meta/EventConfig.h"
 #include "platform/DebugLog.h"
 #include "platform/Resources.h"
 #include "platform/desktop/FileResources.h"
+#include "town/QuestConfig.h"
+#include "tutorial/TutorialConfig.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 namespace {

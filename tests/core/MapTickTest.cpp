@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "town/TownData.h"
 
 namespace thornvale {
@@ -105,8 +107,8 @@ TEST_F(MapTick, DayClockAlternatesTellsRecordsFirstAndTheTownLast) {
     hook->nextUpdateDate = DateTime::MaxValue();
     MapData::AddData(hook);
     map->InitAutoUpdateEvents();
-    map->InitAutoUpdateEvents();  // registering twice enters the clock once
-    EXPECT_EQ(MapData::Records().Count(), 2u);
+    map->InitAutoUpdateEvents();                // registering twice enters the clock once
+    EXPECT_EQ(MapData::Records().Count(), 3u);  // the hook, the day clock, the contact clock
 
     clock.Advance(TimeSpan::FromMinutes(10));
     map->ProcessFactoryData(clock.Now(), false);

@@ -6,10 +6,13 @@
 #include <optional>
 
 #include "core/ElixirOfferData.h"
+#include "core/GameCommonConfig.h"
 #include "core/Numeric.h"
 #include "core/SaveDocuments.h"
+#include "core/TownCommonConfig.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
 
 namespace thornvale {

@@ -14,6 +14,7 @@
 
 #include "core/ConfigsManager.h"
 #include "core/SaveDocuments.h"
+#include "core/WorldMapConfig.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"

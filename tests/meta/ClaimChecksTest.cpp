@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/GameCommonConfig.h"
+#include "meta/EventConfig.h"
 #include "support/FixtureTown.h"
 #include "town/BuffData.h"
 #include "town/QuestConfig.h"

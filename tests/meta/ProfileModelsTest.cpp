@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/SettingsData.h"
 #include "meta/EventData.h"
 #include "meta/MedalData.h"
+#include "meta/TimedBonusConfig.h"
 #include "meta/TimedBonusData.h"
 #include "platform/Clock.h"
 #include "platform/Json.h"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "meta/EventConfig.h"
 #include "meta/EventData.h"
 #include "support/FixtureTown.h"
+#include "town/QuestConfig.h"
 #include "units/BuildingData.h"
 
 namespace thornvale {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameCommonConfig.h"
 #include "support/FixtureTown.h"
 #include "town/BuffData.h"
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
+#include "core/TownCommonConfig.h"
+#include "meta/TimedBonusConfig.h"
 #include "shell/AmbientViews.h"
 #include "support/GameFixture.h"
 #include "support/VectorMatchers.h"
+#include "tutorial/TutorialConfig.h"
 
 namespace thornvale {
 namespace {

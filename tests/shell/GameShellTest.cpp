@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/GameCommonConfig.h"
+#include "core/SaveDocuments.h"
 #include "platform/AdService.h"
 #include "platform/Resources.h"
 #include "shell/GameShell.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {
@@ -138,7 +141,7 @@ TEST_F(Shell, AShellDestroyedWhileItsMapRunsLeavesNothingAttached) {
 
 // The stored map, as the game would read it after a crash.
 std::shared_ptr<MapData> StoredMap(const MemoryPreferenceStore& store) {
-    const auto text = store.GetString(MapData::GetDBKey("pellet"));
+    const auto text = store.GetString(SaveDocuments::MapKey("pellet"));
     return text ? MapData::ParseDocument(*text) : nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatConfig.h"
+#include "core/GameCommonConfig.h"
 #include "meta/AnalyticsManager.h"
 #include "platform/EventLogSink.h"
 #include "shell/GameShell.h"
@@ -16,6 +18,7 @@
 #include "shell/SimReport.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {

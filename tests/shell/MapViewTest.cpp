@@ -14,6 +14,7 @@
 #include "support/GameFixture.h"
 #include "support/VectorMatchers.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
 
 namespace thornvale {

@@ -12,6 +12,7 @@
 #include "shell/SceneMapHost.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
 
 namespace thornvale {

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "combat/CombatConfig.h"
+#include "core/TownCommonConfig.h"
 #include "support/FixtureTown.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 

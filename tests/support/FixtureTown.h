@@ -10,11 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "combat/CombatConfig.h"
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 

@@ -51,7 +51,7 @@ class PopupFixture : public GameFixture {
         manager = &root.Add<GUIManager>();
         RegisterGameUi(*manager);
         GameServices::Reset();
-        GameServices::ads = &ads;
+        Ads::Install(std::shared_ptr<AdService>(std::shared_ptr<void>(), &ads));  // not owned
         GameServices::shell = &shell;
         LoadMap();
         GiveIncome();

@@ -18,7 +18,8 @@
 #include "platform/Random.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
-#include "units/UnitContacts.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 
@@ -84,7 +85,6 @@ class SoakTown : public GameFixture {
         map = MapData::LoadData("pellet");
         map->outMapPoints = {{-20, 0, 0}, {30, 0, -5}};
         map->InitAutoUpdateEvents();
-        UnitContactClock::Install();
         town = map->towns.front();
     }
 

@@ -9,6 +9,7 @@
 #include "core/MapData.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/TownCommonConfig.h"
 #include "support/TownFixture.h"
 
 namespace thornvale {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "core/TownCommonConfig.h"
 #include "support/TownFixture.h"
 
 namespace thornvale {

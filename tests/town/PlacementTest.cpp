@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "combat/CombatConfig.h"
+#include "core/TownCommonConfig.h"
 #include "support/TownFixture.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/TownCommonConfig.h"
 #include "support/TownFixture.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TownCommonConfig.h"
 #include "support/SoakTown.h"
 
 namespace thornvale {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/GameCommonConfig.h"
+#include "core/SaveDocuments.h"
+#include "core/TownCommonConfig.h"
 #include "support/TownFixture.h"
 
 namespace thornvale {
@@ -58,7 +61,7 @@ TEST_F(TownEconomy, LoseRuleFinishesAndSavesTheMapOnce) {
     town->OnNewDay();
     EXPECT_TRUE(map->finished);
     EXPECT_EQ(losses, 1);
-    const auto saved = store->GetString(MapData::GetDBKey(map->name));
+    const auto saved = store->GetString(SaveDocuments::MapKey(map->name));
     ASSERT_TRUE(saved);
     EXPECT_TRUE(MapData::ParseDocument(*saved)->finished);
 

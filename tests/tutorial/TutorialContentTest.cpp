@@ -14,7 +14,9 @@
 #include "shell/SceneMapHost.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "tutorial/TutorialConfig.h"
 #include "tutorial/TutorialManager.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {

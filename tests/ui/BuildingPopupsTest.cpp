@@ -5,6 +5,7 @@
 #include "support/PopupTown.h"
 #include "ui/BuildingSlotPopups.h"
 #include "ui/BuildingUpgradeGroup.h"
+#include "ui/GameServices.h"
 #include "ui/PopupBuildBuilding.h"
 #include "ui/PopupBuildingInfo.h"
 #include "ui/PopupNoticeMsg.h"
@@ -192,7 +193,7 @@ TEST_F(BuildingPopups, TheUpgradePanelSwitchesSlotsIgnoresRepeatsAndLocksAndGlid
     const auto farm = Build(kFarm);
     const auto market = Build(kMarket);
     RecordingFocus camera;
-    BuildingUpgradeGroup::camera = &camera;
+    GameServices::camera = &camera;
     auto& panel = root.Add<BuildingUpgradeGroup>();
     Frames(0.1f);
 
@@ -219,7 +220,7 @@ TEST_F(BuildingPopups, TheUpgradePanelSwitchesSlotsIgnoresRepeatsAndLocksAndGlid
     panel.locked = true;
     panel.Show(true, kFarm);
     EXPECT_EQ(panel.buildingIndex, -1);
-    BuildingUpgradeGroup::camera = nullptr;
+    GameServices::camera = nullptr;
     EXPECT_FALSE(panel.ActiveSelf());  // gone with its backdrop once it slid out
 }
 

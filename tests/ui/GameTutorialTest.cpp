@@ -5,6 +5,7 @@
 #include "platform/RecordingCanvas.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "tutorial/TutorialConfig.h"
 #include "ui/GameTutorial.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupLoading.h"

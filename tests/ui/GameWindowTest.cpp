@@ -185,8 +185,8 @@ TEST_F(GameWindowTest, VolumesFollowTheSettings) {
     for (const Case& c : {Case{false, true, 0, 1}, Case{true, false, 0.5f, 0}, Case{true, true, 0.5f, 1}}) {
         GameData::Instance->settings->music = c.music;
         GameData::Instance->settings->sound = c.sound;
-        GameWindow::instance->Session().UpdateMusicVolume();
-        GameWindow::instance->Session().UpdateSoundVolume();
+        window.Session().UpdateMusicVolume();
+        window.Session().UpdateSoundVolume();
         EXPECT_EQ(audio.MusicVolume(), c.musicVolume);
         EXPECT_EQ(audio.SoundVolume(), c.soundVolume);
     }

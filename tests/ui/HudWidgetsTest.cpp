@@ -6,9 +6,8 @@
 #include "support/TownFixture.h"
 #include "ui/BuffIcon.h"
 #include "ui/GUIUtils.h"
-#include "ui/GoldCostButton.h"
 #include "ui/UIResourceBar.h"
-#include "ui/UIUpgradingBar.h"
+#include "ui/UpgradeWidgets.h"
 #include "ui/widgets/Localization.h"
 #include "ui/widgets/UIRoot.h"
 
@@ -53,43 +52,42 @@ TEST_F(HudWidgetsTest, ResourceBarFormatsAmountsAndHidesEmptyGains) {
     EXPECT_FLOAT_EQ(bar.elixirText->Parent()->localPosition.x, bar.grid->cellWidth);
 }
 
-TEST_F(HudWidgetsTest, GoldCostButtonShowsTheCostAndEnablesOnlyWhenTheStockCoversIt) {
+TEST_F(HudWidgetsTest, CostButtonShowsTheCostAndTimeAndFollowsTheTownsCheck) {
     struct Case {
         const char* name;
         std::optional<ResourceData> cost;
-        double seconds;
+        std::int64_t seconds;
         const char* text;
-        bool enabled;
         std::optional<std::string> time;
     };
-    town->resources = {.food = 50, .gold = 500};
     const Case cases[] = {
-        {"gold only", ResourceData{.gold = 100}, 300, "Gold: 100", true, "5m"},
-        {"zero parts left out", ResourceData{.food = 0, .gold = 100}, 0, "Gold: 100", true, std::nullopt},
-        {"short of food", ResourceData{.food = 60, .gold = 100}, 45, "Gold: 100, Food: 60", false, "45s"},
-        {"nothing left to buy", std::nullopt, 0, "Max level", false, std::nullopt},
+        {"gold only", ResourceData{.gold = 100}, 300, "Gold: 100", "5m"},
+        {"zero parts left out", ResourceData{.food = 0, .gold = 100}, 0, "Gold: 100", std::nullopt},
+        {"food and gold", ResourceData{.food = 60, .gold = 100}, 45, "Gold: 100, Food: 60", "45s"},
+        {"nothing left to buy", std::nullopt, 0, "Max level", std::nullopt},
     };
-    auto& button = root.Add<GoldCostButton>();
+    auto& button = root.Add<CostButton>("Button", Vector2{200, 56}, "btn_build");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         button.SetCost(c.cost, c.seconds);
         EXPECT_EQ(button.costText->Text(), c.text);
-        EXPECT_EQ(button.button->isEnabled, c.enabled);
         EXPECT_EQ(button.timeText->ActiveSelf(), c.time.has_value());
         if (c.time) {
             EXPECT_EQ(button.timeText->Text(), *c.time);
         }
     }
 
-    // The stock grows: the button follows at the next frame with a change.
-    button.SetCost(ResourceData{.food = 60}, 0);
-    Frame();
-    town->resources.food = 60;
-    Frame();
-    EXPECT_FALSE(button.button->isEnabled) << "no change was marked";
-    MapData::modified = true;
-    Frame();
-    EXPECT_TRUE(button.button->isEnabled);
+    // Enabled exactly while the town's query passes, with the refusal's reason under it otherwise.
+    town->resources = {.food = 50, .gold = 500};
+    button.SetCheck(town->CanUnlockBuilding(kFarm));
+    EXPECT_TRUE(button.isEnabled);
+    EXPECT_EQ(button.reasonText->Text(), "");
+    town->resources = {};
+    const Check refused = town->CanUnlockBuilding(kFarm);
+    ASSERT_TRUE(refused);
+    button.SetCheck(refused);
+    EXPECT_FALSE(button.isEnabled);
+    EXPECT_EQ(button.reasonText->Text(), refused->reason);
 }
 
 TEST_F(HudWidgetsTest, BuffIconsShowTheRunningBuffsWithMinutesAndSecondsLeft) {
@@ -135,89 +133,83 @@ class UpgradingBarTest : public HudWidgetsTest {
         record = farm->upgrades.front();
         record->nextUpdateDate = record->startTime + TimeSpan::FromMinutes(30);
         GameData::Instance->coin = 100;
-        bar = &root.Add<UIUpgradingBar>();
-        bar->SetData(record, [this] {
-            ++finished;
-            town->FinishUnlockBuilding(farm);
-        });
+        bar = &root.Add<UpgradeSkipBar>("UpgradeBar", Vector2{400, 56});
+        bar->SetData(farm, record);
     }
+    // The price the bar shows.
+    std::int64_t Shown() const { return bar->costText->ActiveSelf() ? std::stoll(bar->costText->Text()) : 0; }
+    bool Finished() const { return record->removed && farm->upgrades.empty(); }
     double MinutesLeft() const { return (record->nextUpdateDate - GameData::Now()).TotalMinutes(); }
 
     std::shared_ptr<BuildingData> farm;
     std::shared_ptr<BuildingUpgradeData> record;
-    UIUpgradingBar* bar = nullptr;
-    int finished = 0;
+    UpgradeSkipBar* bar = nullptr;
 };
 
 TEST_F(UpgradingBarTest, ShowsProgressTimeAndTheSkipPriceFollowingTheClock) {
     const auto total = record->nextUpdateDate - GameData::Now();
     clock.Advance(TimeSpan(total.ticks / 2));
     Frame();
-    EXPECT_NEAR(bar->progressBar->value, 0.5f, 1e-3f);
+    EXPECT_NEAR(bar->bar->value, 0.5f, 1e-3f);
     EXPECT_EQ(bar->timeText->Text(), GUIUtils::FormatTimeSpan(record->nextUpdateDate - GameData::Now()));
-    EXPECT_EQ(bar->Cost(), TownData::GetSkipCost(*record));
-    EXPECT_GT(bar->Cost(), 0);
-    EXPECT_EQ(bar->costText->Text(), std::to_string(bar->Cost()));
-    EXPECT_TRUE(bar->costText->ActiveSelf());
+    EXPECT_EQ(Shown(), TownData::GetSkipCost(*record));
+    EXPECT_GT(Shown(), 0);
     EXPECT_FALSE(bar->freeLabel->ActiveSelf());
 
     // Due but not yet ticked: the rest is free.
     clock.Set(record->nextUpdateDate);
     Frame();
-    EXPECT_EQ(bar->Cost(), 0);
-    EXPECT_FALSE(bar->costText->ActiveSelf());
+    EXPECT_EQ(Shown(), 0);
     EXPECT_TRUE(bar->freeLabel->ActiveSelf());
     EXPECT_TRUE(bar->skipBtn->Click());
-    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(Finished());
     EXPECT_EQ(GameData::Instance->coin, 100);
 }
 
 TEST_F(UpgradingBarTest, SkipIsPricedWhenClickedNotWhenLastShown) {
     Frame();
-    const std::int64_t shown = bar->Cost();
+    const std::int64_t shown = Shown();
     ASSERT_GT(MinutesLeft(), 2);
     // Most of the time passes between the last refresh and the click.
     clock.Set(record->nextUpdateDate.Get() - TimeSpan::FromSeconds(30));
     const std::int64_t now = TownData::GetSkipCost(*record);
     ASSERT_LT(now, shown);
-    bar->OnSkipClick();
-    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(bar->Skip());
+    EXPECT_TRUE(Finished());
     EXPECT_EQ(GameData::Instance->coin, 100 - now);
 }
 
 TEST_F(UpgradingBarTest, SkipSpendsNothingOnARecordThatEndedOrWasDroppedSinceTheLastFrame) {
     Frame();
-    ASSERT_GT(bar->Cost(), 0);
+    ASSERT_GT(Shown(), 0);
     // The construction finishes in this frame's tick, after the bar last priced it.
     clock.Set(record->nextUpdateDate);
     // (A pass may stop before a record that slid up behind one it re-timed: the next tick runs it.)
     for (int tick = 0; tick < 3 && !record->removed; ++tick) map->ProcessFactoryData(GameData::Now(), false);
     ASSERT_TRUE(record->removed);
-    bar->OnSkipClick();
+    EXPECT_FALSE(bar->Skip());
     EXPECT_EQ(GameData::Instance->coin, 100);
-    EXPECT_EQ(finished, 0);
     Frame();
-    EXPECT_FALSE(bar->skipBtn->ActiveSelf());
+    EXPECT_FALSE(bar->skipBtn->isEnabled);
 
-    // A record nobody holds any more is gone too.
+    // A record the building does not hold is nothing to skip either.
     auto dropped =
         std::make_shared<BuildingUpgradeData>(BuildingUpgradeData::UpgradeType::Build, "Farm", 0, 600);
-    bar->SetData(dropped, [this] { ++finished; });
+    bar->SetData(farm, dropped);
     Frame();
-    ASSERT_GT(bar->Cost(), 0);
-    dropped.reset();
-    bar->OnSkipClick();
+    ASSERT_GT(Shown(), 0);
+    EXPECT_FALSE(bar->skipBtn->isEnabled);
+    EXPECT_FALSE(bar->Skip());
     EXPECT_EQ(GameData::Instance->coin, 100);
-    EXPECT_EQ(finished, 0);
 }
 
 TEST_F(UpgradingBarTest, SkipWithTooFewCoinsDoesNothing) {
     GameData::Instance->coin = 1;
     Frame();
-    ASSERT_GT(bar->Cost(), 1);
-    EXPECT_TRUE(bar->skipBtn->Click());
+    ASSERT_GT(Shown(), 1);
+    EXPECT_FALSE(bar->skipBtn->isEnabled);
+    EXPECT_FALSE(bar->Skip());
     EXPECT_EQ(GameData::Instance->coin, 1);
-    EXPECT_EQ(finished, 0);
     EXPECT_FALSE(record->removed);
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
+#include "core/SaveDocuments.h"
+#include "core/WorldMapConfig.h"
 #include "platform/DebugLog.h"
 #include "support/PopupFixture.h"
 #include "ui/PopupLocations.h"
@@ -9,6 +12,7 @@
 #include "ui/PopupNoticeMsg.h"
 #include "ui/PopupQuests.h"
 #include "ui/PopupSettings.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {
@@ -81,7 +85,7 @@ TEST_F(NavigationPopups, LocationGoSwitchesTheMapAndSavesTheOldOne) {
     EXPECT_EQ(GameData::Instance->location, "Quarry Ridge");
     LoadMap();
     EXPECT_EQ(MapData::current->name, "quarry");
-    const auto saved = store->GetString(MapData::GetDBKey("pellet"));
+    const auto saved = store->GetString(SaveDocuments::MapKey("pellet"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(MapData::ParseDocument(*saved)->towns.front()->resources.gold, 4242);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Json.h"
 #include "ui/GUIManager.h"
+#include "ui/GameServices.h"
 #include "ui/PopupBreakCard.h"
 #include "ui/PopupInfo.h"
 #include "ui/PopupNoticeMsg.h"
@@ -72,7 +73,7 @@ TEST_F(PopupsTest, InfoShowsItsTextsAndRunsOnCloseWhenTheBackdropIsTapped) {
 
 TEST_F(PopupsTest, NoticeFollowsItsTargetAndClosesWhenItIsGone) {
     RecordingCamera camera;
-    PopupNoticeMsg::camera = &camera;
+    GameServices::camera = &camera;
     std::optional<Vector3> where = Vector3{1, 0, 2};
     NoticeTarget target = [&] { return where; };
     auto* notice =
@@ -96,7 +97,7 @@ TEST_F(PopupsTest, NoticeFollowsItsTargetAndClosesWhenItIsGone) {
     EXPECT_EQ(manager->activedPopupCount, 0);
     Frames(0.5f);
     EXPECT_EQ(camera.points.size(), moves);
-    PopupNoticeMsg::camera = nullptr;
+    GameServices::camera = nullptr;
 }
 
 TEST_F(PopupsTest, BreakCardCountsDownFiveSecondsOrForfeitsOnSkip) {

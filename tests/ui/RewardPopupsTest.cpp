@@ -5,7 +5,11 @@
 #include <cmath>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
+#include "core/SaveDocuments.h"
+#include "core/TownCommonConfig.h"
 #include "meta/EventConfig.h"
+#include "meta/TimedBonusConfig.h"
 #include "support/PopupFixture.h"
 #include "ui/PopupDailyReward.h"
 #include "ui/PopupEvents.h"
@@ -54,10 +58,10 @@ TEST_F(RewardPopups, ABreakFinishedAfterTheMapChangedPaysNeitherMap) {
     LoadMap();
     ASSERT_EQ(MapData::current->name, "quarry");
     const ResourceData quarryStock = Stock();
-    const auto savedPellet = store->GetString(MapData::GetDBKey("pellet"));
+    const auto savedPellet = store->GetString(SaveDocuments::MapKey("pellet"));
     ads.FinishOne();
     EXPECT_EQ(Stock(), quarryStock);
-    EXPECT_EQ(store->GetString(MapData::GetDBKey("pellet")), savedPellet);
+    EXPECT_EQ(store->GetString(SaveDocuments::MapKey("pellet")), savedPellet);
     EXPECT_EQ(MapData::ParseDocument(*savedPellet)->towns.front()->resources, pelletStock);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameCommonConfig.h"
+#include "core/TownCommonConfig.h"
 #include "shell/WorldCamera.h"
 #include "support/TownFixture.h"
 #include "ui/GUIManager.h"

@@ -14,9 +14,11 @@
 #include "shell/SceneMapHost.h"
 #include "support/GameFixture.h"
 #include "town/TownData.h"
+#include "tutorial/TutorialConfig.h"
 #include "ui/GUIManager.h"
 #include "ui/GameUiRegistry.h"
 #include "ui/widgets/UIRoot.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 namespace {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "combat/CombatConfig.h"
+#include "core/TownCommonConfig.h"
 #include "support/PopupTown.h"
 #include "ui/BuildingSlotPopups.h"
 #include "ui/PopupHireUnits.h"

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
+#include "core/SaveDocuments.h"
 #include "support/GameFixture.h"
 #include "ui/GUIManager.h"
 #include "ui/GUIUtils.h"
@@ -48,7 +50,7 @@ class WorldMapTest : public GameFixture {
     void StoreMap(const std::string& factory, double money) {
         auto map = MapData::CreateNewData(factory);
         map->money = Money(money, Currency::none);
-        store->SetString(MapData::GetDBKey(factory), map->ToDocument());
+        store->SetString(SaveDocuments::MapKey(factory), map->ToDocument());
     }
     UIRoot root;
     GUIManager* manager = nullptr;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/FixtureTown.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
+#include "units/UnitConfig.h"
 #include "units/UnitData.h"
 
 namespace thornvale {

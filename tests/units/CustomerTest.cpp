@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include "core/TownCommonConfig.h"
 #include "support/FixtureTown.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
 #include "units/CustomerSpawnerData.h"
+#include "units/UnitConfig.h"
 #include "units/UnitData.h"
 
 namespace thornvale {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatConfig.h"
 #include "combat/FightingAreaData.h"
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"

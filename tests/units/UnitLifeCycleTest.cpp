@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/TownCommonConfig.h"
 #include "support/FixtureTown.h"
 #include "units/BuildingData.h"
+#include "units/UnitConfig.h"
 #include "units/UnitContacts.h"
 #include "units/UnitData.h"
 
@@ -176,7 +178,6 @@ TEST_F(UnitLifeCycle, TheContactCheckReportsOnlyNearbyWarriorsOfOtherSides) {
     EXPECT_EQ(mine->contactingUnits, std::vector<int>{enemy->id});
     EXPECT_EQ(enemy->contactingUnits, (std::vector<int>{mine->id, friendUnit->id}));
     enemy->SetPosition({5, 0, 0});
-    UnitContactClock::Install();
     Tick(0.1);
     Tick(0.1);
     EXPECT_TRUE(mine->contactingUnits.empty());

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "support/FixtureTown.h"
+#include "units/BuildingConfig.h"
 #include "units/BuildingData.h"
 #include "units/UnitData.h"
 

@@ -2,6 +2,7 @@
 // compared with the committed picture (regenerate with THORNVALE_UPDATE_GOLDEN=1, see CONTRIBUTING.md).
 #include <gtest/gtest.h>
 
+#include "core/GameCommonConfig.h"
 #include "support/GoldenPicture.h"
 #include "support/TownFixture.h"
 #include "ui/GUIManager.h"
