@@ -10,42 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "BenchTown.h"
 #include "combat/CombatConfig.h"
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "town/TownData.h"
-#include "units/UnitContacts.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 namespace {
 
-constexpr int kFarms = 6, kPerFarm = 100, kWarriors = 400, kInFights = 333;
-const DateTime kStart = DateTime::FromParts(2026, 5, 1, 9);
-const TimeSpan kFrame = TimeSpan::FromMilliseconds(1000.0 / 60);
+using namespace bench;
 
-double ThreadCpuMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-std::shared_ptr<BuildingSlotConfig> Slot(const std::string& name, Vector3 position, int townId = 0) {
-    auto slot = std::make_shared<BuildingSlotConfig>();
-    slot->name = name;
-    slot->position = position;
-    slot->size = {10, 1, 10};
-    slot->unlocked = true;
-    slot->townId = townId;
-    slot->dropResPoint = position;
-    slot->restPoint = position;
-    slot->waitPath = {position + Vector3{-6, 0, -6}, position + Vector3{-1, 0, -1}};
-    for (int i = 0; i < kPerFarm; ++i)
-        slot->workingSlots.push_back(position +
-                                     Vector3{static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
-    return slot;
-}
+constexpr int kFarms = 6, kWarriors = 400, kInFights = 333;
 
 std::shared_ptr<UnitConfig> Warrior(int health, int attack) {
     auto config = std::make_shared<UnitConfig>();
@@ -58,18 +38,9 @@ std::shared_ptr<UnitConfig> Warrior(int health, int attack) {
     return config;
 }
 
+// The shared benchmark town with a camp of raiders and room for 400 fights.
 void InstallConfigs() {
-    ConfigsManager::Reset();
-    auto town = std::make_shared<TownCommonConfig>();
-    town->dayInGameMin = 4;
-    town->nightInGameMin = 2;
-    town->waitSlotForWorkingSlot = 2;
-    town->unitCountMax = 10000;
-    town->unitContactRadius = 0.5f;
-    town->enemyNames = {"Rival"};
-    town->enemyFoeLevels = {{}};  // no fights on contact: the benchmark opens them
-    town->enemyFoeStartStatus = {1};
-    ConfigsManager::town = town;
+    InstallTown().enemyFoeStartStatus = {1};
     auto combat = std::make_shared<CombatConfig>();
     combat->maxNumOfFighingArea = 400;
     combat->prepareFightTime = 1;
@@ -79,17 +50,7 @@ void InstallConfigs() {
     combat->dances = {{"slash", 2}};
     ConfigsManager::combat = combat;
 
-    for (const char* name : {"Home", "Market", "Camp"})
-        ConfigsManager::buildings[name] = std::make_shared<BuildingConfig>();
-    auto farm = std::make_shared<BuildingConfig>();
-    farm->workingTime = 4000;
-    farm->workingResources = ResourceData{.food = 5};
-    farm->staff = kPerFarm;
-    farm->resourcesDropTargets = {"Market"};
-    ConfigsManager::buildings["Farm"] = farm;
-    auto farmer = std::make_shared<UnitConfig>();
-    farmer->speed = {1.5f};
-    ConfigsManager::units["Farmer"] = farmer;
+    ConfigsManager::buildings["Camp"] = std::make_shared<BuildingConfig>();
     ConfigsManager::units["Guard"] = Warrior(100, 10);
     ConfigsManager::units["Raider"] = Warrior(60, 8);
 
@@ -145,20 +106,11 @@ void BM_TownAtWar(benchmark::State& state) {
     const bool war = state.range(0) != 0;
     ManualClock clock(kStart);
     ScopedClock scoped(clock);
-    GlobalRandom::Seed(11);
     InstallConfigs();
-    MapData::Records().Clear();
-    auto map = MapData::CreateNewData("bench");
-    map->InitAutoUpdateEvents();
-    UnitContactClock::Install();
+    auto map = NewMap();
     const auto town = map->towns.front();
     Random spread(5);
-    for (int f = 0; f < kFarms; ++f)
-        for (int i = 0; i < kPerFarm; ++i) {
-            const auto unit =
-                town->AddUnit("Farmer", 3 + f, 0, town->GetBuildingBySlot(3 + f)->position(), false);
-            unit->nextUpdateDate = kStart.AddMilliseconds(spread.NextDouble() * 4000);
-        }
+    for (int f = 0; f < kFarms; ++f) HireFarmers(*town, 3 + f, spread);
     for (int i = 0; i < kWarriors; ++i) town->AddUnit("Guard", 0, 0, {0, 0, -20}, false);
     const auto play = [&](int frames, std::vector<double>* costs, double* fightingSum) {
         for (int i = 0; i < frames; ++i) {
@@ -188,9 +140,7 @@ void BM_TownAtWar(benchmark::State& state) {
     state.counters["units"] = static_cast<double>(town->units.size());
     state.counters["fighting_avg"] = fightingSum / (frames / 60);
 
-    MapData::Records().Clear();
-    MapData::current.reset();
-    ConfigsManager::Reset();
+    ClearTown();
 }
 
 BENCHMARK(BM_TownAtWar)->Arg(0)->Arg(1)->ArgName("war")->Iterations(1)->Unit(benchmark::kMillisecond);

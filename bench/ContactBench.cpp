@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/ConfigsManager.h"
+#include "core/TownCommonConfig.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "town/TownData.h"

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTown.h"
 #include "combat/CombatConfig.h"
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
@@ -29,14 +30,13 @@
 #include "platform/Random.h"
 #include "platform/desktop/SqliteStore.h"
 #include "town/TownData.h"
-#include "units/UnitContacts.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitConfig.h"
 
 namespace thornvale {
 namespace {
 
-constexpr int kUnitsPerFarm = 100;
-const DateTime kStart = DateTime::FromParts(2026, 5, 1, 9);
-const TimeSpan kFrame = TimeSpan::FromMilliseconds(1000.0 / 60);
+using namespace bench;
 
 // A field of /proc/self/status in kB, or 0 where it cannot be read.
 double StatusKb(const std::string& field) {
@@ -56,74 +56,30 @@ double MonotonicMicros() {
         .count();
 }
 
-double ThreadCpuMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-std::shared_ptr<BuildingSlotConfig> Slot(const std::string& name, Vector3 position, bool unlocked) {
-    auto slot = std::make_shared<BuildingSlotConfig>();
-    slot->name = name;
-    slot->position = position;
-    slot->size = {10, 1, 10};
-    slot->unlocked = unlocked;
-    slot->dropResPoint = position;
-    slot->restPoint = position;
-    slot->waitPath = {position + Vector3{-6, 0, -6}, position + Vector3{-1, 0, -1}};
-    for (int i = 0; i < kUnitsPerFarm; ++i)
-        slot->workingSlots.push_back(position +
-                                     Vector3{static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
-    return slot;
-}
-
-// The balance tables of the benchmark town, built here so the run reads no files: a day of 4 and a night
-// of 2 game minutes, farms open all the time with 100 working slots, one cycle of 4 s yielding 5 food.
+// The shared benchmark town, with workshops and wells for the mixed town and the stress workers lose.
 const char* KindOf(int i, bool mixed);
 
 void InstallConfigs(int buildings, bool mixed) {
-    ConfigsManager::Reset();
-    auto town = std::make_shared<TownCommonConfig>();
-    town->dayInGameMin = 4;
-    town->nightInGameMin = 2;
-    town->waitSlotForWorkingSlot = 2;
-    town->unitCountMax = 10000;
-    town->unitContactRadius = 0.5f;
-    town->enemyNames = {"Rival"};
-    town->enemyFoeLevels = {{}};
-    town->enemyFoeStartStatus = {0};
-    town->staffChargeStartPercent = 55;
-    ConfigsManager::town = town;
-
-    ConfigsManager::buildings["Home"] = std::make_shared<BuildingConfig>();
-    ConfigsManager::buildings["Market"] = std::make_shared<BuildingConfig>();
-    auto farm = std::make_shared<BuildingConfig>();
-    farm->workingTime = 4000;
-    farm->workingResources = ResourceData{.food = 5};
-    farm->staff = kUnitsPerFarm;
-    farm->resourcesDropTargets = {"Market"};
-    ConfigsManager::buildings["Farm"] = farm;
+    InstallTown().staffChargeStartPercent = 55;
 
     // Gold is handed in where the worker stands, so a workshop's line never stops at the market.
     auto workshop = std::make_shared<BuildingConfig>();
     workshop->workingTime = 3000;
     workshop->workingResources = ResourceData{.gold = 2};
-    workshop->staff = kUnitsPerFarm;
+    workshop->staff = kWorkersPerFarm;
     ConfigsManager::buildings["Workshop"] = workshop;
     auto well = std::make_shared<BuildingConfig>();
     well->workingTime = 2000;
-    well->staff = kUnitsPerFarm;
+    well->staff = kWorkersPerFarm;
     well->stress = StressData{};
     well->stress->SetValue("hunger", 40);
     ConfigsManager::buildings["Well"] = well;
 
-    auto farmer = std::make_shared<UnitConfig>();
-    farmer->speed = {1.5f};
     if (mixed) {
-        farmer->stressPerDay = std::make_shared<StressCost>();
-        farmer->stressPerDay->needs["hunger"] = {10};
+        auto& farmer = *ConfigsManager::units["Farmer"];
+        farmer.stressPerDay = std::make_shared<StressCost>();
+        farmer.stressPerDay->needs["hunger"] = {10};
     }
-    ConfigsManager::units["Farmer"] = farmer;
     auto guard = std::make_shared<UnitConfig>();
     guard->speed = {3};
     guard->combat = std::make_shared<UnitCombatConfig>();
@@ -135,12 +91,12 @@ void InstallConfigs(int buildings, bool mixed) {
     ConfigsManager::units["Guard"] = guard;
 
     // The market in the middle, the farms in rows of five 12 to 40 units from it.
-    ConfigsManager::buildingSlots = {Slot("Home", {0, 0, -20}, true), Slot("Market", {0, 0, 0}, true)};
+    ConfigsManager::buildingSlots = {Slot("Home", {0, 0, -20}), Slot("Market", {0, 0, 0})};
     // In the mixed town every other building is a workshop and every fifth a well.
     for (int i = 0; i < buildings; ++i) {
         const float x = 15.0f * static_cast<float>(i % 5 - 2);
         const float z = (i / 5 % 2 == 0 ? 12.0f : -12.0f) * static_cast<float>(1 + i / 10);
-        ConfigsManager::buildingSlots.push_back(Slot(KindOf(i, mixed), {x, 0, z}, true));
+        ConfigsManager::buildingSlots.push_back(Slot(KindOf(i, mixed), {x, 0, z}));
     }
 }
 
@@ -154,28 +110,21 @@ const char* KindOf(int i, bool mixed) {
 // over the first cycle; then run for ten game minutes, so the workers spread over the cycle as they would
 // in play.
 std::shared_ptr<MapData> BuildTown(int units, bool mixed, ManualClock& clock, int warriors = 0) {
-    GlobalRandom::Seed(11);
     const int workers = units - warriors;
     // Wells hold no workers of their own: the mixed town has more buildings for the same head count.
     int buildings = 0;
     for (int placed = 0; placed < workers; ++buildings)
-        if (std::string(KindOf(buildings, mixed)) != "Well") placed += kUnitsPerFarm;
+        if (std::string(KindOf(buildings, mixed)) != "Well") placed += kWorkersPerFarm;
     InstallConfigs(buildings, mixed);
-    MapData::Records().Clear();
-
-    auto map = MapData::CreateNewData("bench");
-    map->InitAutoUpdateEvents();
-    UnitContactClock::Install();
+    auto map = NewMap();
     const auto town = map->towns.front();
     Random spread(5);
     int hired = 0;
     for (int b = 0; b < buildings; ++b) {
         if (std::string(KindOf(b, mixed)) == "Well") continue;
-        for (int i = 0; i < kUnitsPerFarm && hired < workers; ++i, ++hired) {
-            const auto unit =
-                town->AddUnit("Farmer", 2 + b, 0, town->GetBuildingBySlot(2 + b)->position(), false);
-            unit->nextUpdateDate = kStart.AddMilliseconds(spread.NextDouble() * 4000);
-        }
+        const int count = std::min(kWorkersPerFarm, workers - hired);
+        HireFarmers(*town, 2 + b, spread, count);
+        hired += count;
     }
     for (int i = 0; i < warriors; ++i) town->AddUnit("Guard", 0, 0, {0, 0, -20}, false);
     for (int i = 0; i < 600 * 60; ++i) {
@@ -183,12 +132,6 @@ std::shared_ptr<MapData> BuildTown(int units, bool mixed, ManualClock& clock, in
         map->ProcessFactoryData(clock.Now(), false);
     }
     return map;
-}
-
-void TearDown() {
-    MapData::Records().Clear();
-    MapData::current.reset();
-    ConfigsManager::Reset();
 }
 
 void BM_TownHour(benchmark::State& state) {
@@ -239,7 +182,7 @@ void BM_TownHour(benchmark::State& state) {
     state.counters["working_now"] = working;
     state.counters["warriors"] = warriors;
     state.counters["food"] = static_cast<double>(town->resources.food);
-    TearDown();
+    ClearTown();
 }
 
 // mix 0: farms only, every worker on its own field; mix 1: farms, workshops with free slots, and wells;
@@ -275,7 +218,7 @@ void BM_SaveTown(benchmark::State& state) {
     const auto map = BuildTown(static_cast<int>(state.range(0)), true, clock);
     for (auto _ : state) MapData::SaveData(*map);
     state.counters["document_kb"] = static_cast<double>(map->ToDocument().size()) / 1024;
-    TearDown();
+    ClearTown();
 }
 
 void BM_LoadTown(benchmark::State& state) {
@@ -286,7 +229,7 @@ void BM_LoadTown(benchmark::State& state) {
     std::size_t units = 0;
     for (auto _ : state) units = MapData::LoadData("bench")->towns.front()->units.size();
     state.counters["units"] = static_cast<double>(units);
-    TearDown();
+    ClearTown();
 }
 
 BENCHMARK(BM_SaveTown)->Arg(1000)->Arg(10000)->ArgName("units")->Unit(benchmark::kMillisecond);

@@ -69,35 +69,48 @@ TEST_F(SaveToolTest, CheckReportsEachDocumentWithItsProblem) {
     }
 }
 
-// The three commands of the program, on a real store in a temporary folder.
-TEST_F(SaveToolTest, CommandLine) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("thornvale-savetool-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string exe = THORNVALE_BINARY;
-    const auto run = [&](const std::string& args) {
-        return std::system(
-            (exe + " --data-dir " + dir.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1")
-                .c_str());
-    };
-    const auto read = [](const fs::path& file) {
+// The real program on a data folder of its own in a temporary folder, which starts with this test's
+// store exported to `in.json`.
+class SaveToolProgram : public SaveToolTest {
+  protected:
+    void SetUp() override {
+        SaveToolTest::SetUp();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "in.json") << SaveTool(*store).Export();
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        SaveToolTest::TearDown();
+    }
+    // Runs the program with `args` on the folder; its output goes to `out.txt`. Answers its exit status.
+    int Run(const std::string& args) const {
+        return std::system((std::string(THORNVALE_BINARY) + " --data-dir " + dir.string() + " " + args +
+                            " > " + (dir / "out.txt").string() + " 2>&1")
+                               .c_str());
+    }
+    static std::string Read(const std::filesystem::path& file) {
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const auto output = [&] { return read(dir / "out.txt"); };
-    { std::ofstream(dir / "in.json") << SaveTool(*store).Export(); }
-    EXPECT_EQ(run("save import " + (dir / "in.json").string()), 0) << output();
-    EXPECT_EQ(run("save check"), 0) << output();
-    EXPECT_THAT(output(), HasSubstr("factory_data_pellet"));
-    EXPECT_EQ(run("save export " + (dir / "out.json").string()), 0) << output();
-    EXPECT_EQ(ParseJsonText(read(dir / "out.json"), "export")["documents"],
+    }
+    std::string Output() const { return Read(dir / "out.txt"); }
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("thornvale-savetool-" + std::to_string(::getpid()));
+};
+
+// The three commands of the program, on a real store.
+TEST_F(SaveToolProgram, CommandLine) {
+    EXPECT_EQ(Run("save import " + (dir / "in.json").string()), 0) << Output();
+    EXPECT_EQ(Run("save check"), 0) << Output();
+    EXPECT_THAT(Output(), HasSubstr("factory_data_pellet"));
+    EXPECT_EQ(Run("save export " + (dir / "out.json").string()), 0) << Output();
+    EXPECT_EQ(ParseJsonText(Read(dir / "out.json"), "export")["documents"],
               ParseJsonText(SaveTool(*store).Export(), "export")["documents"]);
-    EXPECT_NE(run("save import " + (dir / "missing.json").string()), 0);
-    EXPECT_THAT(output(), HasSubstr("cannot read"));
-    EXPECT_NE(run("save frobnicate"), 0);
-    EXPECT_THAT(output(), HasSubstr("unknown command"));
-    fs::remove_all(dir);
+    EXPECT_NE(Run("save import " + (dir / "missing.json").string()), 0);
+    EXPECT_THAT(Output(), HasSubstr("cannot read"));
+    EXPECT_NE(Run("save frobnicate"), 0);
+    EXPECT_THAT(Output(), HasSubstr("unknown command"));
 }
 
 // The rescue tool keeps whatever the store holds: text that is not UTF-8, past the range of a double, or
@@ -140,38 +153,22 @@ TEST_F(SaveToolTest, TwoImportsWithinOneSecondKeepTheOriginal) {
 }
 
 // While a game holds the data folder, a second game and an import are refused; export and check read.
-TEST_F(SaveToolTest, OneGamePerDataFolder) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("thornvale-lock-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string exe = THORNVALE_BINARY;
-    const auto run = [&](const std::string& args) {
-        return std::system(
-            (exe + " --data-dir " + dir.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1")
-                .c_str());
-    };
-    const auto output = [&] {
-        std::ifstream in(dir / "out.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    { std::ofstream(dir / "in.json") << SaveTool(*store).Export(); }
-    ASSERT_EQ(run("save import " + (dir / "in.json").string()), 0) << output();
+TEST_F(SaveToolProgram, OneGamePerDataFolder) {
+    ASSERT_EQ(Run("save import " + (dir / "in.json").string()), 0) << Output();
     {
         const DataFolderLock game(dir);  // this test plays the running game
         const std::string holder = "in use by another game (pid " + std::to_string(::getpid()) + ")";
-        EXPECT_NE(run("sim --seconds 1"), 0);
-        EXPECT_THAT(output(), HasSubstr(holder));
-        EXPECT_THAT(output(), HasSubstr(dir.string()));
-        EXPECT_NE(run("save import " + (dir / "in.json").string()), 0);
-        EXPECT_THAT(output(), HasSubstr(holder));
-        EXPECT_EQ(run("save check"), 0) << output();
-        EXPECT_EQ(run("save export " + (dir / "out.json").string()), 0) << output();
+        EXPECT_NE(Run("sim --seconds 1"), 0);
+        EXPECT_THAT(Output(), HasSubstr(holder));
+        EXPECT_THAT(Output(), HasSubstr(dir.string()));
+        EXPECT_NE(Run("save import " + (dir / "in.json").string()), 0);
+        EXPECT_THAT(Output(), HasSubstr(holder));
+        EXPECT_EQ(Run("save check"), 0) << Output();
+        EXPECT_EQ(Run("save export " + (dir / "out.json").string()), 0) << Output();
     }
-    EXPECT_NE(run("sim --seconds 1 --start 9999-12-30T00:00:00"), 0);
-    EXPECT_THAT(output(), HasSubstr("would pass"));
-    EXPECT_EQ(run("sim --seconds 1"), 0) << output();
-    fs::remove_all(dir);
+    EXPECT_NE(Run("sim --seconds 1 --start 9999-12-30T00:00:00"), 0);
+    EXPECT_THAT(Output(), HasSubstr("would pass"));
+    EXPECT_EQ(Run("sim --seconds 1"), 0) << Output();
 }
 
 }  // namespace
