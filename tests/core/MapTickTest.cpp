@@ -6,6 +6,7 @@
 #include "core/MapData.h"
 #include "core/TownCommonConfig.h"
 #include "town/TownData.h"
+#include "units/UnitContacts.h"
 
 namespace thornvale {
 namespace {
@@ -109,6 +110,7 @@ TEST_F(MapTick, DayClockAlternatesTellsRecordsFirstAndTheTownLast) {
     map->InitAutoUpdateEvents();
     map->InitAutoUpdateEvents();                // registering twice enters the clock once
     EXPECT_EQ(MapData::Records().Count(), 3u);  // the hook, the day clock, the contact clock
+    map->contactClock->removed = true;          // so that each pass below starts with the day clock
 
     clock.Advance(TimeSpan::FromMinutes(10));
     map->ProcessFactoryData(clock.Now(), false);

@@ -19,6 +19,7 @@
 #include "town/TownData.h"
 #include "units/BuildingConfig.h"
 #include "units/UnitConfig.h"
+#include "units/UnitContacts.h"
 
 namespace thornvale {
 
@@ -92,6 +93,10 @@ class FixtureTown : public GameFixture {
         GameData::Instance->Init();
         map = MapData::CreateNewData("pellet");
         map->InitAutoUpdateEvents();
+        // These tests step single records at exact due times. The contact clock, due every 0.1 s, takes
+        // the first place of a pass whenever it is due and leaves the record behind it to the next pass,
+        // so this small town runs without contacts (its fight tests open fights themselves).
+        map->contactClock->removed = true;
         town = map->towns.front();
         town->resources = ResourceData{};
     }

@@ -178,6 +178,7 @@ TEST_F(UnitLifeCycle, TheContactCheckReportsOnlyNearbyWarriorsOfOtherSides) {
     EXPECT_EQ(mine->contactingUnits, std::vector<int>{enemy->id});
     EXPECT_EQ(enemy->contactingUnits, (std::vector<int>{mine->id, friendUnit->id}));
     enemy->SetPosition({5, 0, 0});
+    UnitContactClock::Install();  // the small town runs without one
     Tick(0.1);
     Tick(0.1);
     EXPECT_TRUE(mine->contactingUnits.empty());
