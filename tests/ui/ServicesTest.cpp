@@ -14,7 +14,7 @@
 namespace thornvale {
 namespace {
 
-class ReadyAds final : public AdService {
+class AlwaysReadyAds final : public AdService {
   public:
     void ShowInterstitial() override {}
     bool IsRewardedVideoReady() const override { return true; }
@@ -35,7 +35,7 @@ TEST(Services, OneResetPutsEveryInstalledServiceBack) {
     int logged = 0;
     DebugLog::SetSink([&](LogLevel, std::string_view) { ++logged; });
     AnalyticsManager::InstallSink(std::make_shared<MemoryEventLogSink>());
-    Ads::Install(std::make_shared<ReadyAds>());
+    Ads::Install(std::make_shared<AlwaysReadyAds>());
     GameServices::camera = &camera;
     GameServices::storeUrl = "store";
     ASSERT_EQ(Clock::Current().Now(), clock.Now());
