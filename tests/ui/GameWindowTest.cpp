@@ -7,6 +7,7 @@
 
 #include "../platform/TempFolder.h"
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "meta/EventData.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/desktop/BreakCardAds.h"
