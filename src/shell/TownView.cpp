@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/LevelList.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "shell/MapComponents.h"
 #include "town/TownData.h"
 #include "units/BuildingData.h"

@@ -6,6 +6,7 @@
 #include <any>
 
 #include "core/ConfigsManager.h"
+#include "core/GameCommonConfig.h"
 #include "core/MapData.h"
 #include "platform/AdService.h"
 #include "platform/RecordingCanvas.h"
