@@ -4,6 +4,7 @@
 #include "shell/BuildingSlotView.h"
 #include "town/TownData.h"
 #include "ui/widgets/Localization.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 
