@@ -9,7 +9,9 @@
 #include "core/GameCommonConfig.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "town/TownData.h"
+#include "units/BuildingConfig.h"
 
 namespace thornvale {
 namespace {

@@ -8,6 +8,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/WorldMapConfig.h"
 #include "meta/EventConfig.h"
 #include "town/TownData.h"
 #include "units/BuildingConfig.h"
