@@ -184,7 +184,10 @@ TEST(Widgets, GridAndTableLayOutInChildOrder) {
     grid.cellWidth = 50;
     grid.cellHeight = 40;
     grid.maxPerLine = 3;
-    for (int i = 0; i < 5; ++i) grid.Add("C" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) {
+        std::string name = "C";  // appended, not concatenated: g++ 12 at -O2 warns falsely on "C" + string
+        grid.Add(name += std::to_string(i));
+    }
     grid.Child(1).SetActive(false);
     grid.Reposition();
     EXPECT_EQ(grid.Child(0).localPosition, (Vector2{0, 0}));
