@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "FreshStart.h"
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
@@ -46,14 +47,7 @@ namespace thornvale {
 namespace {
 
 void BM_TownFrame(benchmark::State& state) {
-    MapData::Records().Clear();
-    MapData::current.reset();
-    GameData::Instance.reset();
-    ConfigsManager::Reset();
-    Preferences::Reset();
-    Resources::Install(std::make_shared<FileResources>(THORNVALE_ASSETS_DIR));
-    ConfigsManager::LoadAll();
-    Preferences::Install(std::make_shared<MemoryPreferenceStore>());
+    FreshStart();
     GlobalRandom::Seed(1234);
     ManualClock clock(DateTime::FromParts(2026, 3, 14, 9));
     ScopedClock scoped(clock);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "FreshStart.h"
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
@@ -22,18 +23,6 @@
 
 namespace thornvale {
 namespace {
-
-// The game's statics as a fresh start finds them, with the shipped data and an empty store.
-void FreshStart() {
-    MapData::Records().Clear();
-    MapData::current.reset();
-    GameData::Instance.reset();
-    ConfigsManager::Reset();
-    Preferences::Reset();
-    Resources::Install(std::make_shared<FileResources>(THORNVALE_ASSETS_DIR));
-    ConfigsManager::LoadAll();
-    Preferences::Install(std::make_shared<MemoryPreferenceStore>());
-}
 
 SdlOptions Offscreen() {
     SdlOptions options;
