@@ -549,9 +549,28 @@ def ui_row_bg():
             path("M10 5H54", stroke="#FFFAEC", sw=1.6)]
 
 
+def ui_guide():
+    """The tutorial's guide, the valley's reeve: a round portrait beside the message."""
+    tunic, hat, hair, skin = "#5E8F35", ROOF, "#8A5A3B", "#F1C7A0"
+    return [circle(44, 46, 41, shade(CREAM, 0.9), "#B8996A", 2.4),
+            circle(44, 46, 36, hi("#7FB24A", 0.55)),
+            path("M15 84c1-16 12-24 29-24s28 8 29 24Z", tunic, OUTLINE, 1.8),
+            path("M36 61l8 9l8-9", "none", hi(tunic, 0.5), 2.2),
+            circle(44, 40, 16, skin, OUTLINE, 1.8),
+            path("M29 43c0 12 7 17 15 17s15-5 15-17c-3 4-8 5-15 5s-12-1-15-5Z", hair, OUTLINE, 1.6),
+            path("M38 51c4 2.5 8 2.5 12 0", "none", shade(skin, 0.55), 1.8),
+            circle(38.5, 39, 1.9, INK), circle(49.5, 39, 1.9, INK),
+            path("M35 33.5l6-1.2M47 32.3l6 1.2", stroke=hair, sw=2),
+            ellipse(44, 27, 24, 5.5, shade(hat, 0.85), OUTLINE, 1.8),
+            path("M31 27c0-10 5-15 13-15s13 5 13 15Z", hat, OUTLINE, 1.8),
+            path("M33 24h22", stroke=LIGHT, sw=3),
+            path("M55 20c6-6 11-6 14-4c-4 1-8 4-11 8Z", "#F4ECD8", OUTLINE, 1.4)]
+
+
 def make_ui_popups():
     write("ui/select_frame.svg", 48, 48, ui_select_frame(), (0, 0))
     write("ui/row_bg.svg", 64, 48, ui_row_bg(), (0, 0))
+    write("ui/guide.svg", 88, 88, ui_guide(), (44, 44))
 
 
 def make_ui():

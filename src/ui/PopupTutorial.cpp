@@ -29,7 +29,8 @@ PopupTutorial::PopupTutorial() : PopupBase(kClassName) {
     frame.border = {18, 18, 18, 20};
     frame.size = kBoxSize;
     sprite = &box.Add<Sprite>("Sprite");
-    sprite->localPosition = {-kBoxSize.x / 2 + 60, 0};
+    sprite->localPosition = {-kBoxSize.x / 2 + 58, 0};
+    sprite->size = {88, 88};  // the step's portrait (the guide)
     sprite->depth = 1;
     messageText = &layout::AddLabel(box, "MessageText", {40, -6}, {kBoxSize.x - 130, kBoxSize.y - 50}, 22,
                                     HAlign::Left);
