@@ -104,6 +104,10 @@ void BuildingSlotView::UpdateVisual() {
 }
 
 void BuildingSlotView::HighLightItemVisual(const std::string& itemName, int itemLevel) {
+    // Only a level the item has can be shown: past its last (or on a building not shown) nothing lights.
+    const auto config = GetLook() == Look::Built ? data_->GetConfig() : nullptr;
+    const BuildingItemConfig* item = config ? config->items.Find(itemName) : nullptr;
+    if (!item || itemLevel < 1 || itemLevel > item->GetLevelMax()) return;
     std::erase_if(highlights_, [&](const Highlight& h) { return h.item == itemName; });
     highlights_.push_back({itemName, itemLevel});
     highlightClock_ = 0;
@@ -138,10 +142,21 @@ void BuildingSlotView::OnDayChanged() {
     open_ = !data_ || data_->IsOpenning();
 }
 
+int MarketSlot() {
+    const auto& slots = ConfigsManager::buildingSlots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && slots[i]->townId == 0 && slots[i]->name == "Market") return int(i);
+    return -1;
+}
+
 PopupRequest BuildingSlotPopup(const std::shared_ptr<BuildingData>& building, int slot) {
     PopupRequest request;
     const auto config = building ? building->GetConfig() : nullptr;
-    if (building && building->IsElixirMine()) {
+    if (slot >= 0 && slot == MarketSlot()) {
+        request.name = kUpgradePanelName;
+        request.slot = kMarketPanelIndex;
+        return request;
+    } else if (building && building->IsElixirMine()) {
         request.name = "PopupMineInfo";
     } else if (!building || building->name.empty() || building->IsInBuilding()) {
         request.name = "PopupBuildBuilding";
@@ -158,11 +173,20 @@ PopupRequest BuildingSlotPopup(const std::shared_ptr<BuildingData>& building, in
     return request;
 }
 
-std::optional<PopupRequest> BuildingSlotView::OnBuildingSlotClick() const {
+std::optional<PopupRequest> BuildingSlotView::ClickRequest() const {
     if (unlockButton_ && !unlockButtonShown_) return std::nullopt;
     PopupRequest request = BuildingSlotPopup(data_, slot_);
-    request.focus = Position();
+    // The panel glides the camera onto the market as it slides in.
+    if (request.name != kUpgradePanelName) request.focus = Position();
     return request;
+}
+
+bool BuildingSlotView::OnBuildingSlotClick() {
+    const auto request = ClickRequest();
+    if (!request) return false;
+    if (request->name == kUpgradePanelName) PlayClickAnim();
+    if (openPopup) openPopup(*request);
+    return true;
 }
 
 void BuildingSlotView::UpdateCrops(DateTime now) {

@@ -21,10 +21,18 @@ class BuildingData;
 class BuildingSlot;
 class TownData;
 
+// The upgrade panel's index for the market: the panel shows the map's market slot for it.
+inline constexpr int kMarketPanelIndex = 100;
+// The game screen's slide-in upgrade panel, which views ask for by name like a popup.
+inline constexpr const char* kUpgradePanelName = "BuildingUpgradeGroup";
+// The map's market slot (the player's "Market" among the exported slots), or -1.
+int MarketSlot();
+
 // The popup for building slot `slot` holding `building` (none while the slot is empty), the first that
-// applies: the mine's for the elixir mine; the construction popup (by slot index) for an empty slot or
-// one under construction; then the hiring, upgrade or information popup by what the building's
-// configuration offers. The map's taps and the popups that open a slot share this one table.
+// applies: the upgrade panel on its market entry for the market's slot, whatever its state (the panel
+// builds it too); the mine's for the elixir mine; the construction popup (by slot index) for an empty
+// slot or one under construction; then the hiring, upgrade or information popup by what the building's
+// configuration offers. Every way of opening a slot goes through this one table.
 PopupRequest BuildingSlotPopup(const std::shared_ptr<BuildingData>& building, int slot);
 
 class BuildingSlotView {
@@ -54,7 +62,8 @@ class BuildingSlotView {
     bool UnlockButtonShown() const { return unlockButton_ && unlockButtonShown_; }
     // False at night for a building open by day only (and the reverse): drawn grey, its figures hidden.
     bool Open() const { return open_; }
-    bool ColliderOn() const { return colliderOn_; }
+    // Taps reach the slot: not once its building is removed, nor while a neighbour's building waits to show.
+    bool ColliderOn() const { return colliderOn_ && revealed_; }
     // One picture of the building; a highlighted one pulses green (an item the upgrade popup shows).
     struct Layer {
         std::string picture;
@@ -80,8 +89,14 @@ class BuildingSlotView {
     bool Revealed() const { return revealed_; }
     const std::string& Lights() const { return lights_; }
 
-    // The popup a tap opens, or nothing when the slot cannot be unlocked yet. The camera moves to the slot.
-    std::optional<PopupRequest> OnBuildingSlotClick() const;
+    // What a tap on the slot opens (BuildingSlotPopup, with the slot's position for the camera; the market
+    // bounces and leaves the camera to its panel), or nothing when the slot cannot be unlocked yet.
+    std::optional<PopupRequest> ClickRequest() const;
+    // A tap on the slot, or a popup handing over to it (a construction that finished): opens what
+    // ClickRequest says through `openPopup`. False when the slot ignored it.
+    bool OnBuildingSlotClick();
+    // Opens a slot's popup and moves the camera; set by the town view.
+    std::function<void(const PopupRequest&)> openPopup;
 
     // The "clicked" bounce: the building swells and settles back over kClickSeconds.
     void PlayClickAnim() { clickLeft_ = kClickSeconds; }

@@ -85,8 +85,8 @@ std::optional<PopupRequest> MapView::Tap(Vector2 screen, const WorldCamera& came
         const Vector3 centre = slot->Authored().Object().TransformPoint(box->center);
         if (std::abs(ground.x - centre.x) <= box->size.value.x / 2 &&
             std::abs(ground.z - centre.z) <= box->size.value.z / 2) {
-            if (slot.get() == town_->Market()) slot->PlayClickAnim();
-            return slot->OnBuildingSlotClick();
+            slot->OnBuildingSlotClick();  // it opens its own popup and moves the camera
+            return std::nullopt;
         }
     }
     return std::nullopt;

@@ -27,7 +27,8 @@ class MapView {
     void Update(DateTime now, float dt, const PanArea& pan);
 
     // A tap at a screen point: the unit under it, else the flying reward, else the slot whose footprint
-    // holds the ground point; what it opens, or nothing. The market bounces when tapped.
+    // holds the ground point. What the unit or the reward opens is answered; a slot opens its own
+    // (BuildingSlotView::OnBuildingSlotClick, through the town's hooks) and nothing is answered.
     std::optional<PopupRequest> Tap(Vector2 screen, const WorldCamera& camera);
 
     TownView* Town() const { return town_.get(); }

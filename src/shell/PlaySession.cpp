@@ -74,6 +74,7 @@ TownEventHooks PlaySession::TownHooks() {
     hooks.moneyUp = [this](const Money& money, Vector3 position) {
         if (moneyUp) moneyUp(money, position);
     };
+    hooks.focusCamera = [this](Vector3 point) { rig_.TweenCameraFocusToPoint(point, 0); };
     return hooks;
 }
 
@@ -160,7 +161,7 @@ void PlaySession::OnTick(const Frame& frame) {
             view_->SetFactoryData(*MapData::current);
             if (TownView* town = view_->Town()) {
                 town->checkAndShowAds = [this] { shell_.CheckAndShowAds(); };
-                town->showUpgradePanel = [this](int index) { OpenPopup("BuildingUpgradeGroup", {index}); };
+                town->showUpgradePanel = [this](int index) { OpenPopup(kUpgradePanelName, {index}); };
             }
             view_->Update(GameData::Now(), 0, pan_);
             rig_.maxSize = 1e9f;

@@ -35,8 +35,10 @@ const char* LeaveReasonName(UnitData::LeaveTownReason reason) {
 TownView::TownView(const TownManager& authored, TownEventHooks hooks)
     : authored_(authored), hooks_(std::move(hooks)) {
     int index = 0;
-    for (const BuildingSlot* slot : authored_.ActiveSlots())
+    for (const BuildingSlot* slot : authored_.ActiveSlots()) {
         slots_.push_back(std::make_unique<BuildingSlotView>(*slot, index++));
+        slots_.back()->openPopup = [this](const PopupRequest& request) { OpenSlotPopup(request); };
+    }
     merges_.reserve(8);
 }
 
@@ -130,6 +132,11 @@ std::string TownView::Text(const std::string& key) const {
 
 void TownView::OpenPopup(const std::string& className, std::vector<std::any> args) const {
     if (hooks_.openPopup) hooks_.openPopup(className, std::move(args));
+}
+
+void TownView::OpenSlotPopup(const PopupRequest& request) const {
+    OpenPopup(request.name, request.Args());
+    if (request.focus && hooks_.focusCamera) hooks_.focusCamera(*request.focus);
 }
 
 void TownView::OnUnitRemoved(const std::shared_ptr<UnitData>& unit, UnitData::LeaveTownReason reason) {

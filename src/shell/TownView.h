@@ -30,6 +30,8 @@ struct TownEventHooks {
     std::function<void(const std::string& soundPath)> playSound;
     // A rising money text at a world point.
     std::function<void(const Money& money, Vector3 position)> moneyUp;
+    // Moves the map camera onto a world point (a tapped slot).
+    std::function<void(Vector3 point)> focusCamera;
 };
 
 // The sound played when one of the player's units leaves the town.
@@ -88,6 +90,7 @@ class TownView {
     void OnProductSold(const Money& money);
     std::string Text(const std::string& key) const;
     void OpenPopup(const std::string& className, std::vector<std::any> args) const;
+    void OpenSlotPopup(const PopupRequest& request) const;
 
     const TownManager& authored_;
     TownEventHooks hooks_;

@@ -3,6 +3,7 @@
 #include "core/ConfigsManager.h"
 #include "shell/BuildingSlotView.h"
 #include "town/TownData.h"
+#include "ui/GameServices.h"
 #include "ui/widgets/Localization.h"
 #include "units/BuildingConfig.h"
 
@@ -13,6 +14,13 @@ PopupBase* OpenBuildingSlotPopup(GUIManager& manager, int slot) {
     if (!town) return nullptr;
     const PopupRequest request = BuildingSlotPopup(town->GetBuildingBySlot(slot), slot);
     return manager.CreatePopup(request.name, request.Args());
+}
+
+void ClickBuildingSlot(GUIManager& manager, int slot) {
+    if (BuildingSlotView* view = GameServices::buildingSlot ? GameServices::buildingSlot(slot) : nullptr)
+        view->OnBuildingSlotClick();
+    else
+        OpenBuildingSlotPopup(manager, slot);
 }
 
 std::string BuildingDescription(const std::string& building) {

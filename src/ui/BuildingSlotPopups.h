@@ -8,6 +8,10 @@ namespace thornvale {
 // Opens the popup for building slot `slot` of the current town; null when there is no map or the
 // popup's class is not registered.
 PopupBase* OpenBuildingSlotPopup(GUIManager& manager, int slot);
+// As if the player tapped slot `slot` (a popup handing over to it): the slot view's own tap while the
+// map is shown (its popup through the window and the camera's move); without a map view, the table's
+// popup at once.
+void ClickBuildingSlot(GUIManager& manager, int slot);
 
 // "building_info_" + the name, localised.
 std::string BuildingDescription(const std::string& building);

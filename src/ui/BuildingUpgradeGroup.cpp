@@ -2,6 +2,7 @@
 
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
+#include "shell/BuildingSlotView.h"
 #include "town/TownData.h"
 #include "ui/BuildingSlotPopups.h"
 #include "ui/GameServices.h"
@@ -69,12 +70,15 @@ BuildingUpgradeGroup::~BuildingUpgradeGroup() {
 
 void BuildingUpgradeGroup::Show(bool show, int index) {
     if (show && locked) return;
+    if (index == kMarketPanelIndex) {
+        index = MarketSlot();
+        if (index < 0) return;  // a map without a market has no entry for it
+    }
     if (index == buildingIndex) return;
     SetBuildingIndex(index);
     SetActive(true);
-    const float endHeight = index == 100 ? kEndHeightSlot100 : kEndHeight;
     tween->from = {designSize_.x / 2, designSize_.y};
-    tween->to = {designSize_.x / 2, designSize_.y - endHeight};
+    tween->to = {designSize_.x / 2, designSize_.y - kEndHeight};
     if (show) {
         bgSprite->interactive = true;
         slide->SetActive(true);
@@ -82,7 +86,12 @@ void BuildingUpgradeGroup::Show(bool show, int index) {
         tween->PlayForward();
         tween->ResetToBeginning();
         target_.reset();
-        if (building_) target_ = building_->position();
+        // A slot not built yet is glided onto all the same.
+        const auto& slots = ConfigsManager::buildingSlots;
+        if (building_)
+            target_ = building_->position();
+        else if (index >= 0 && std::size_t(index) < slots.size() && slots[std::size_t(index)])
+            target_ = slots[std::size_t(index)]->position;
         if (GameServices::camera && target_)
             GameServices::camera->TweenCameraFocusToPoint(*target_, kSlideTime);
     } else {

@@ -32,8 +32,9 @@ class BuildingUpgradeGroup : public GameDataObject {
     ~BuildingUpgradeGroup() override;
 
     static BuildingUpgradeGroup* instance;
-    // The visible height of the slid-in panel, and the lower one for slot 100.
-    static constexpr float kEndHeight = 935, kEndHeightSlot100 = 220;
+    // The visible height of the slid-in panel. The market's entry (kMarketPanelIndex, which stands for the
+    // map's market slot) slides in as high: the market is built and upgraded here like any slot.
+    static constexpr float kEndHeight = 935;
     static constexpr float kSlideTime = 0.25f;
 
     Widget* bgSprite = nullptr;  // the backdrop: a press closes the panel

@@ -10,6 +10,7 @@ GameShell* GameServices::shell = nullptr;
 UrlOpener* GameServices::urls = nullptr;
 ShareManager* GameServices::share = nullptr;
 CameraFocus* GameServices::camera = nullptr;
+std::function<BuildingSlotView*(int)> GameServices::buildingSlot;
 std::function<void(const SettingsData&)> GameServices::applySettings;
 std::string GameServices::storeUrl;
 
@@ -35,6 +36,7 @@ void GameServices::Reset() {
     urls = nullptr;
     share = nullptr;
     camera = nullptr;
+    buildingSlot = nullptr;
     applySettings = nullptr;
     storeUrl.clear();
 }

@@ -13,6 +13,7 @@
 
 namespace thornvale {
 
+class BuildingSlotView;
 class CameraFocus;
 class GameShell;
 class MapData;
@@ -23,6 +24,9 @@ struct GameServices {
     static UrlOpener* urls;
     static ShareManager* share;
     static CameraFocus* camera;  // the map camera the notice, quest and upgrade panels move
+    // The shown map's view of building slot `slot`, or null (no map shown, no such slot). Look it up when
+    // needed rather than keeping it: a map load replaces the views.
+    static std::function<BuildingSlotView*(int slot)> buildingSlot;
     // Applies the sound, music and ads switches after the settings popup changed one.
     static std::function<void(const SettingsData&)> applySettings;
     // The game's store page, opened by the settings' rate button; empty: none on this platform.

@@ -2,6 +2,9 @@
 
 #include "core/GameData.h"
 #include "platform/DebugLog.h"
+#include "shell/BuildingSlotView.h"
+#include "shell/MapView.h"
+#include "shell/TownView.h"
 #include "ui/GameServices.h"
 #include "ui/GameUiRegistry.h"
 #include "ui/ScreenGame.h"
@@ -38,9 +41,7 @@ GameWindow::GameWindow(FrameLoop& loop, Audio& audio, bool debugDraw)
         root_.ProcessInput(f.input);
         manager_->ProcessInput(f.input);
         // Opened earlier, a tapped popup would take the same click on its backdrop and close at once.
-        auto tapped = std::move(tappedPopups_);
-        tappedPopups_.clear();
-        for (auto& [className, args] : tapped) OpenPopup(className, std::move(args));
+        OpenTappedPopups();
     }));
     steps_.push_back(loop_.Add(FrameStage::Views, [this](const Frame& f) { OnViews(f); }));
     steps_.push_back(
@@ -52,6 +53,7 @@ GameWindow::~GameWindow() {
     if (GameServices::shell == &session_.Shell()) {
         GameServices::shell = nullptr;
         GameServices::camera = nullptr;
+        GameServices::buildingSlot = nullptr;
         GameServices::applySettings = nullptr;
     }
     if (share_ && GameServices::share == share_.get()) GameServices::share = nullptr;
@@ -71,6 +73,11 @@ void GameWindow::AnswerShell() {
     // The reward, navigation and settings popups reach the game through these.
     GameServices::shell = &session_.Shell();
     GameServices::camera = this;
+    GameServices::buildingSlot = [this](int slot) -> BuildingSlotView* {
+        const MapView* view = session_.View();
+        const TownView* town = view ? view->Town() : nullptr;
+        return town ? town->GetBuildingBySlot(slot) : nullptr;
+    };
     GameServices::applySettings = [this](const SettingsData&) {
         session_.UpdateMusicVolume();
         session_.UpdateSoundVolume();
@@ -97,7 +104,7 @@ void GameWindow::AnswerShell() {
 
 PopupBase* GameWindow::OpenPopup(const std::string& className, PopupArgs args) {
     // The upgrade panel is part of the game screen, not a popup; views ask for it by name all the same.
-    if (className == "BuildingUpgradeGroup") {
+    if (className == kUpgradePanelName) {
         const int* slot = args.empty() ? nullptr : std::any_cast<int>(&args.front());
         auto* hud = dynamic_cast<ScreenGame*>(manager_->GetScreen(ScreenGame::kName, false));
         if (slot && hud && hud->upgradeGrp) {
@@ -137,8 +144,16 @@ void GameWindow::ShowLoading(int percent) {
     if (loadingPopup_) loadingPopup_->label->SetText(Localization::Format("popup_loading", {percent}));
 }
 
+void GameWindow::OpenTappedPopups() {
+    auto tapped = std::move(tappedPopups_);
+    tappedPopups_.clear();
+    for (auto& [className, args] : tapped) OpenPopup(className, std::move(args));
+}
+
 void GameWindow::OnViews(const Frame& frame) {
     root_.Step(float(frame.dt));
+    // A popup handing over to a slot (a finished construction) asked through the slot's view.
+    OpenTappedPopups();
     // The load has ended (or there was nothing to load): the map shows through as the popup fades.
     if (started_ && loadingPopup_ && !loadingPopup_->destroyed && !session_.Loading() &&
         !loadingPopup_->OnShowFinished)

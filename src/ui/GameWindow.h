@@ -61,6 +61,7 @@ class GameWindow : private CameraFocus {
     void AnswerShell();
     void ShowLoading(int percent);
     void OnViews(const Frame& frame);
+    void OpenTappedPopups();
 
     FrameLoop& loop_;
     PlaySession session_;
@@ -71,7 +72,8 @@ class GameWindow : private CameraFocus {
     std::vector<int> steps_;
     Subscription popupClosed_;
     std::unique_ptr<ShareManager> share_;
-    // Popups the map's taps asked for in this frame's input, opened once the UI has had that input.
+    // Popups the map's views asked for (a tap in this frame's input, a slot's hand-over), opened once the
+    // UI has had that input, or after the UI's step.
     std::vector<std::pair<std::string, PopupArgs>> tappedPopups_;
 };
 

@@ -89,7 +89,7 @@ void PopupBuildBuilding::SyncGameData() {
     const int slot = buildingIndex;
     GUIManager* manager = GetInParents<GUIManager>();
     Dismiss();
-    if (manager) OpenBuildingSlotPopup(*manager, slot);
+    if (manager) ClickBuildingSlot(*manager, slot);
 }
 
 void PopupBuildBuilding::OnBuildClick() {

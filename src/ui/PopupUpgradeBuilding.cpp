@@ -2,10 +2,12 @@
 
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
+#include "shell/BuildingSlotView.h"
 #include "town/TownData.h"
 #include "ui/BuildingSlotPopups.h"
 #include "ui/GUIManager.h"
 #include "ui/GUIUtils.h"
+#include "ui/GameServices.h"
 #include "ui/PopupLayout.h"
 #include "ui/widgets/Localization.h"
 #include "units/BuildingConfig.h"
@@ -105,15 +107,32 @@ void PopupUpgradeBuilding::SelectItem(BuildingUpgradeItem& tile) {
     tile.selectedObj->SetActive(true);
     selectSprite->localPosition = tile.localPosition;
     upgradeItemInfo->SetItem(building, tile.item);
+    // The building on the map shows what the next level adds; selecting the same item again after an
+    // upgrade moves the highlight on to the new next level.
+    ClearHighlight();
+    BuildingSlotView* view = GameServices::buildingSlot ? GameServices::buildingSlot(buildingIndex) : nullptr;
+    if (!view || !building) return;
+    highlight_ = Highlight{buildingIndex, tile.item, building->GetUpradeItemLevel(tile.item) + 1};
+    view->HighLightItemVisual(highlight_->item, highlight_->level);
+}
+
+void PopupUpgradeBuilding::ClearHighlight() {
+    if (!highlight_) return;
+    if (BuildingSlotView* view =
+            GameServices::buildingSlot ? GameServices::buildingSlot(highlight_->slot) : nullptr)
+        view->DisableHighlight(highlight_->item, highlight_->level);
+    highlight_.reset();
 }
 
 void PopupUpgradeBuilding::OnDismiss() {
     itemUpgraded_ = Subscription();
+    ClearHighlight();
 }
 
 void PopupUpgradeBuilding::OnDisable() {
     PopupBase::OnDisable();
     itemUpgraded_ = Subscription();
+    ClearHighlight();
     if (selectedItem) selectedItem->selectedObj->SetActive(false);
     selectedItem = nullptr;
     building.reset();

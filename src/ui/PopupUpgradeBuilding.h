@@ -1,12 +1,15 @@
 #pragma once
 // The upgrade popup of a finished building: a row of item tiles (those available to unlock), the
 // details of the selected item with its upgrade button or running upgrade, and the building's
-// figures (needs it recharges, stock and price, produce, cycle time, open or closed).
+// figures (needs it recharges, stock and price, produce, cycle time, open or closed). While an item is
+// selected, the building on the map shows that item's next level highlighted.
 //
 // Nodes: Background/{NameText, Icon, Items/Content/Grid/<item>, ItemInfo (see
 // BuildingUpgradeItemInfo: ItemInfo/BtnUpgrade, ItemInfo/UpgradingBar/BtnSkip), StressInfo,
 // BuildingResourcesText, WorkingResourcesText, WorkTimeText, OpenTimeText, BtnTreasure, BtnClose}.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/Event.h"
 #include "ui/BuildingUpgradeItemInfo.h"
@@ -50,7 +53,16 @@ class PopupUpgradeBuilding : public PopupBase {
     void OnDisable() override;
 
   private:
+    // Returns the highlighted item of the map's building to its bought look.
+    void ClearHighlight();
+
     Subscription itemUpgraded_;
+    struct Highlight {
+        int slot;
+        std::string item;
+        int level;
+    };
+    std::optional<Highlight> highlight_;
 };
 
 }  // namespace thornvale

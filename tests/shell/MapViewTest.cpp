@@ -228,42 +228,58 @@ TEST_F(MapViewTest, ASlotTapOpensThePopupOfItsState) {
     struct Case {
         int slot;
         const char* popup;  // nullptr: no popup
-        bool bySlotIndex;
+        int index;          // the popup's slot index; -1: it takes the building
     };
     const Case cases[] = {
-        {kEastFarm, "PopupBuildBuilding", true},  // empty, its required farm is unlocked
-        {kSawmill, nullptr, false},
-        {kElixirMine, "PopupMineInfo", false},
-        {kBarracks, "PopupHireUnits", false},
-        {kFarm, "PopupUpgradeBuilding", false},
-        {kTavern, tavernBuilding ? "PopupBuildBuilding" : "PopupUpgradeBuilding", tavernBuilding},
+        {kEastFarm, "PopupBuildBuilding", kEastFarm},  // empty, its required farm is unlocked
+        {kSawmill, nullptr, -1},
+        {kElixirMine, "PopupMineInfo", -1},
+        {kBarracks, "PopupHireUnits", -1},
+        {kFarm, "PopupUpgradeBuilding", -1},
+        {kTavern, tavernBuilding ? "PopupBuildBuilding" : "PopupUpgradeBuilding",
+         tavernBuilding ? kTavern : -1},
+        // The market opens the upgrade panel on its entry and bounces; the panel glides the camera.
+        {kMarket, kUpgradePanelName, kMarketPanelIndex},
     };
     for (const Case& c : cases) {
         opened.clear();
-        const BuildingSlotView* slot = Town().GetBuildingBySlot(c.slot);
+        BuildingSlotView* slot = Town().GetBuildingBySlot(c.slot);
         ASSERT_TRUE(slot);
+        const Vector3 focusBefore = session.Rig().camera.focus;
         TapAt(slot->Position());
         if (!c.popup) {
             EXPECT_TRUE(opened.empty()) << c.slot;
+            EXPECT_TRUE(Near(session.Rig().camera.focus, focusBefore)) << "an ignored tap moves nothing";
             continue;
         }
         ASSERT_EQ(opened.size(), 1u) << c.slot;
         EXPECT_EQ(opened[0].name, c.popup) << c.slot;
         ASSERT_EQ(opened[0].args.size(), 1u) << c.slot;
-        if (c.bySlotIndex)
-            EXPECT_EQ(std::any_cast<int>(opened[0].args[0]), c.slot);
+        if (c.index >= 0)
+            EXPECT_EQ(std::any_cast<int>(opened[0].args[0]), c.index) << c.slot;
         else
             EXPECT_EQ(std::any_cast<std::shared_ptr<BuildingData>>(opened[0].args[0]), slot->Data());
-        // The camera moves to the slot.
-        const auto request = slot->OnBuildingSlotClick();
-        ASSERT_TRUE(request && request->focus);
+        const auto request = slot->ClickRequest();
+        ASSERT_TRUE(request);
+        if (c.slot == kMarket) {
+            EXPECT_GT(slot->ClickScale(), 1);
+            EXPECT_FALSE(request->focus);
+            continue;
+        }
+        // The camera glides onto the slot.
+        ASSERT_TRUE(request->focus);
         EXPECT_TRUE(Near(*request->focus, slot->Position()));
+        for (int i = 0; i < 30; ++i) Step();
+        const WorldCamera& camera = session.Rig().camera;
+        const Vector2 at = camera.Project(slot->Position());
+        EXPECT_NEAR(at.x, camera.viewport.x / 2, 2) << c.slot;
+        EXPECT_NEAR(at.y, camera.viewport.y / 2, 2) << c.slot;
     }
 
     // A building with neither hires nor items shows its information.
     const BuildingSlotView* spawner = Town().GetBuildingBySlot(5);
     ASSERT_TRUE(spawner && spawner->Data());
-    EXPECT_EQ(spawner->OnBuildingSlotClick()->name, "PopupBuildingInfo");
+    EXPECT_EQ(spawner->ClickRequest()->name, "PopupBuildingInfo");
 
     // A unit stands in front of the slot behind it and takes the tap: its information opens.
     auto unit = std::make_shared<UnitData>(901, "Warrior", 0, 0);
@@ -288,12 +304,6 @@ TEST_F(MapViewTest, ASlotTapOpensThePopupOfItsState) {
     input.Release(at);
     Step();
     EXPECT_TRUE(opened.empty());
-
-    // The market bounces when tapped.
-    BuildingSlotView* market = Town().Market();
-    ASSERT_TRUE(market);
-    TapAt(market->Position());
-    EXPECT_GT(market->ClickScale(), 1);
 }
 
 TEST_F(MapViewTest, FightingAreaMarkersAndMergeEffectsComeAndGo) {
@@ -414,14 +424,27 @@ TEST_F(MapViewTest, ANeighboursBuildingShowsSomeSecondsAfterItWasFinished) {
     // The camp was just finished; the customers' camp long ago, so it stands from the first frame.
     camp->unlockTime = MapData::current->crTime;
     customers->unlockTime = MapData::current->crTime.AddSeconds(-3600);
-    MapView second(*session.MapScene());
+    TownEventHooks hooks;
+    hooks.openPopup = [this](const std::string& name, std::vector<std::any> args) {
+        opened.push_back({name, std::move(args)});
+    };
+    MapView second(*session.MapScene(), hooks);
     second.SetFactoryData(*MapData::current);
+    // Units stand in front of buildings and take taps first; this is about the camp's own spot.
+    for (const auto& unit : std::vector(town->units)) town->RemoveUnit(unit);
     second.Update(GameData::Now(), 0, {});
     const BuildingSlotView& campView = *second.Town()->GetBuildingBySlot(kRaiders);
     const BuildingSlotView& customersView = *second.Town()->GetBuildingBySlot(kCustomers);
     EXPECT_EQ(customersView.GetLook(), BuildingSlotView::Look::Built);
     EXPECT_EQ(customersView.ClickScale(), 1) << "no pop for one already standing";
     EXPECT_EQ(campView.GetLook(), BuildingSlotView::Look::Hidden);
+    // Its empty spot takes no tap until it shows.
+    const auto tapCamp = [&] {
+        const WorldCamera& camera = session.Rig().camera;
+        second.Tap(camera.Project(campView.Position()), camera);
+    };
+    tapCamp();
+    EXPECT_TRUE(opened.empty());
     // The delay is drawn from [2, 8) seconds at every look: hidden at 1 s, shown by 8 s with a pop.
     const auto wait = [&](double seconds) {
         Step(seconds);  // the map's clock moves with the tick
@@ -434,6 +457,10 @@ TEST_F(MapViewTest, ANeighboursBuildingShowsSomeSecondsAfterItWasFinished) {
     EXPECT_TRUE(Shows(campView, "buildings/CombatantSpawner_base"));
     wait(0.05);
     EXPECT_GT(campView.ClickScale(), 1);
+    tapCamp();
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened[0].args.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::shared_ptr<BuildingData>>(opened[0].args[0]), camp);
 }
 
 TEST_F(MapViewTest, TownEventsOpenTheirNoticesWithTheirTextsAndTheLeaveSound) {
