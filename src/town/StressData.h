@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/OrderedMap.h"
@@ -18,6 +20,14 @@
 namespace thornvale {
 
 class StressData {
+    // A need is stored by kind, a small number standing for its name, so a unit's table is a few bytes
+    // a need instead of a named entry each.
+    struct Need {
+        std::uint16_t kind;
+        int value;
+        bool operator==(const Need&) const = default;
+    };
+
   public:
     static constexpr std::string_view HUNGER = "hunger";
     static constexpr std::string_view HEALTH = "health";
@@ -42,7 +52,7 @@ class StressData {
     int GetValue(std::string_view type) const;
     // Sets a need, appending it when absent.
     void SetValue(std::string_view type, int value);
-    bool HasValue(std::string_view type) const { return values_.Contains(type); }
+    bool HasValue(std::string_view type) const { return Find(type) != nullptr; }
     // value -= amount, unclamped. Throws std::out_of_range when the table lacks the need.
     void ReduceValue(std::string_view type, int amount);
     // Clamps every present need to 0..MAX_VALUE, then raises OnValueChanged.
@@ -77,17 +87,51 @@ class StressData {
 
     std::size_t Count() const { return values_.size(); }
     bool Empty() const { return values_.empty(); }
-    auto begin() const { return values_.begin(); }
-    auto end() const { return values_.end(); }
+
+    // Walks the needs in table order as (name, value) pairs.
+    class Iterator {
+      public:
+        using value_type = std::pair<std::string_view, int>;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        value_type operator*() const { return {NameOf(at_->kind), at_->value}; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
+
+      private:
+        friend class StressData;
+        explicit Iterator(const Need* at) : at_(at) {}
+        const Need* at_ = nullptr;
+    };
+    Iterator begin() const { return Iterator(values_.data()); }
+    Iterator end() const { return Iterator(values_.data() + values_.size()); }
 
     // Document form: an object keyed by need name, in stored order; null reads as an empty table.
-    void ReadJson(const Json& j, const std::string& path) { values_.ReadJson(j, path); }
-    void WriteJson(Json& j) const { values_.WriteJson(j); }
+    void ReadJson(const Json& j, const std::string& path);
+    void WriteJson(Json& j) const;
 
   private:
+    // The kind of a need's name: the six TYPES are 0 to 5, any other name gets the next free number
+    // the first time a table stores it. FindKind never hands out a number.
+    static std::uint16_t KindOf(std::string_view name);
+    static std::optional<std::uint16_t> FindKind(std::string_view name);
+    static std::string_view NameOf(std::uint16_t kind);
+
+    const Need* Find(std::uint16_t kind) const;
+    Need* Find(std::uint16_t kind);
+    const Need* Find(std::string_view name) const;
+    Need* Find(std::string_view name);
     void CheckHasAll(const StressData& delta) const;
 
-    OrderedMap<int> values_;
+    std::vector<Need> values_;
 };
 
 // Per need, one value per level (level 0 first): a unit kind's daily loss, for example.

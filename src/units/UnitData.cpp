@@ -639,7 +639,7 @@ std::optional<StressData> UnitData::GetStressPerDay() const {
     const auto& townConfig = TownConfig();
     StressData result;
     for (const auto& [need, value] : perLevel) {
-        const int research = town ? town->GetResearchLevel(need) : 0;
+        const int research = town ? town->GetResearchLevel(std::string(need)) : 0;
         const std::int64_t reduced =
             static_cast<std::int64_t>(value) -
             static_cast<std::int64_t>(townConfig.stressReduceFromResearch) * research;

@@ -22,7 +22,7 @@ StressData Full() {
 
 std::vector<std::string> Names(const StressData& table) {
     std::vector<std::string> names;
-    for (const auto& entry : table) names.push_back(entry.first);
+    for (const auto& entry : table) names.emplace_back(entry.first);
     return names;
 }
 
@@ -136,6 +136,27 @@ TEST(StressData, DocumentFormIsAnObjectInStoredOrder) {
     }
     EXPECT_THROW(FromJsonText<StressData>("[1,2]", "stress"), JsonError);
     EXPECT_THROW(FromJsonText<StressData>(R"({"hunger":1.5})", "stress"), JsonError);
+}
+
+// Tables store needs by a number per name; a name outside the six must still come back as it was.
+TEST(StressData, ANeedOutsideTheSixKeepsItsNameValueAndPlace) {
+    const std::string text = R"({"wealth":5,"joy":140,"hunger":-3,"zest":7})";
+    auto table = FromJsonText<StressData>(text, "stress");
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"wealth", "joy", "hunger", "zest"}));
+    EXPECT_EQ(table.GetValue("joy"), 140);
+    EXPECT_FALSE(table.HasValue("mirth"));
+    EXPECT_EQ(table.GetValue("mirth"), 0);
+    table.ClaimValue();  // only the six are clamped
+    EXPECT_EQ(ToJsonText(table), R"({"wealth":5,"joy":140,"hunger":0,"zest":7})");
+
+    StressData other;
+    other.SetValue("zest", 1);
+    other.SetValue("joy", 2);
+    table += other;
+    EXPECT_EQ(table.GetValue("joy"), 142);
+    EXPECT_EQ(table.GetValue("zest"), 8);
+    EXPECT_FALSE(table == other);
+    EXPECT_THROW(other += table, std::out_of_range);
 }
 
 TEST(StressCost, PerLevelTableClampsToTheLastEntry) {

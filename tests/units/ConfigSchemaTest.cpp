@@ -92,7 +92,7 @@ TEST(ConfigSchema, BuildingTableReadsFieldsInFileOrder) {
 
     const BuildingConfig& temple = *table.Find("Temple");
     ASSERT_TRUE(temple.stress.has_value());
-    EXPECT_EQ(temple.stress->begin()->first, "spirituality");
+    EXPECT_EQ((*temple.stress->begin()).first, "spirituality");
     EXPECT_TRUE(temple.IsBranchBuilding());
     EXPECT_EQ(temple.GetNumWorkingSlot(3), 3);  // no table: one slot per staff member
     EXPECT_EQ(temple.GetUnlockCost(0, {2.0}), ResourceData::zero);
