@@ -37,10 +37,12 @@ def needed():
         if os.path.exists(scene):
             with open(scene) as f:
                 text = json.load(f)
-            for slot_name, building in slots(text):
+            for slot_name, building, spots in slots(text):
                 res = buildings.get(building, {}).get("workingResources", {})
                 if res.get("food", 0) > 0 or res.get("cargo", 0) > 0:
                     out.append("carts/Cart%s.svg" % slot_name)
+                if spots:  # units come in through its door and work by its working items
+                    out += ["buildings/%s_%s.svg" % (building, p) for p in ("door_ajar", "door_open", "working_item")]
     for path in sorted(glob.glob(os.path.join(ASSETS, "Configs", "units_*.json"))):
         with open(path) as f:
             units = json.load(f)
@@ -57,11 +59,11 @@ def needed():
 
 
 def slots(node):
-    """(object name, building name) of every building slot in a scene."""
+    """(object name, building name, whether it has working spots) of every building slot in a scene."""
     if isinstance(node, dict):
         for comp in node.get("components", []):
             if comp.get("type") == "BuildingSlot":
-                yield node.get("name"), comp.get("buildingName")
+                yield node.get("name"), comp.get("buildingName"), bool(comp.get("workingSlots"))
         for child in node.get("children", []) + node.get("objects", []):
             yield from slots(child)
 

@@ -634,6 +634,7 @@ class Scene:
         self.items = []
         self.windows = []   # quads lit at night
         self.lamps = []     # (x, y, z) lamp points lit at night
+        self.doors = []     # (side, a, at, width, height, colour) of each door, for the open-door overlays
 
     def add(self, x, z, svg, bias=0.0):
         # bias > 0 draws the shape later (as if nearer), < 0 earlier
@@ -718,6 +719,28 @@ def door(sc, side, a, at, wdt=1.4, tall=2.2, col=TIMBER):
     qi = wall_quad(side, a - wdt / 2 + 0.25, a + wdt / 2 - 0.25, 0, tall - 0.25, at)
     x, z = (at, a) if side == "x" else (a, at)
     sc.add(x, z, face(q, shade(col, 0.7), 1.4) + face(qi, col, 0.8), 0.02)
+    sc.doors.append((side, a, at, wdt, tall, col))
+
+
+def door_open_svg(doors, swing):
+    """The doors swung out by `swing` degrees about their left jamb: the dark doorway, then the leaf."""
+    sc = Scene()
+    for side, a, at, wdt, tall, col in doors:
+        a0, a1 = a - wdt / 2 + 0.25, a + wdt / 2 - 0.25
+        x, z = (at, a) if side == "x" else (a, at)
+        sc.add(x, z, face(wall_quad(side, a0, a1, 0, tall - 0.25, at), "#3A2E27", 0.8), 0.03)
+        # The leaf turns out of the wall, towards the viewer (-x or -z).
+        c, s_ = math.cos(math.radians(swing)), math.sin(math.radians(swing))
+        reach = a1 - a0
+        if side == "z":
+            edge = (a0 + reach * c, at - reach * s_)
+            leaf = [(a0, 0, at), (edge[0], 0, edge[1]), (edge[0], tall - 0.25, edge[1]), (a0, tall - 0.25, at)]
+        else:
+            edge = (at - reach * s_, a0 + reach * c)
+            leaf = [(at, 0, a0), (edge[0], 0, edge[1]), (edge[0], tall - 0.25, edge[1]), (at, tall - 0.25, a0)]
+        sc.add(x, z, face(leaf, col, 1.2) + face([leaf[0], leaf[1], (leaf[1][0], 0.12, leaf[1][2]),
+                                                  (leaf[0][0], 0.12, leaf[0][2])], shade(col, 0.7), 0.6), 0.04)
+    return sc.svg()
 
 
 def ground_quad(sc, x0, z0, x1, z1, col, bias=-10.0, stroke=None, sw=1.2):
@@ -1094,6 +1117,7 @@ def elixirmine_base(sc):
     q = wall_quad("z", 0.0, 3.0, 0, 2.3, -1.27)
     qi = wall_quad("z", 0.4, 2.6, 0, 1.9, -1.27)
     sc.add(1.5, -1.3, face(q, TIMBER, 1.8) + face(qi, "#2A2230", 1), 0.02)
+    door(sc, "z", 1.5, -1.3, 2.2, 1.9, "#6B4A33")  # the plank gate of the mouth
     for (x, z, h, y0) in ((-2.9, 0.2, 2.4, 0), (-2.9, 3.0, 1.8, 0), (4.9, -1.6, 2.0, 0), (2.0, 2.0, 2.2, 4.4),
                           (3.6, 3.4, 1.6, 4.4)):
         crystal(sc, x, z, h, y0=y0, bias=1.2 if y0 else 0.05)
@@ -1487,6 +1511,11 @@ def make_buildings():
         sc = Scene()
         base(sc)
         write("buildings/%s_base.svg" % name, BW, BH, sc.svg(), (BAX, BAY))
+        if sc.doors or name in WORKING_ITEMS:
+            # A unit coming in swings the door open: half way, then wide. Units walk into an open shed
+            # (the sawmill's) through no door: its door pictures are empty.
+            write("buildings/%s_door_ajar.svg" % name, BW, BH, door_open_svg(sc.doors, 45), (BAX, BAY))
+            write("buildings/%s_door_open.svg" % name, BW, BH, door_open_svg(sc.doors, 90), (BAX, BAY))
         if sc.windows or sc.lamps:
             write("buildings/%s_lights.svg" % name, BW, BH, lights_svg(sc), (BAX, BAY), GLOW)
         for item, levels, fn in items:
@@ -1695,6 +1724,69 @@ def cart_svg(load):
             circle(14, 23, 4, "#6B4A33", OUTLINE, 1.5), circle(14, 23, 1.2, "#C9A66B"),
             circle(27, 23, 4, "#6B4A33", OUTLINE, 1.5), circle(27, 23, 1.2, "#C9A66B")]
     return out
+
+
+# ---------------------------------------------------------------- working items (24 x 24, foot at (12, 21))
+
+# The item each working spot of a building holds, one per staff place: drawn by the spot while its place is
+# staffed.
+def prop_svg(kind):
+    out = [ellipse(12, 21, 8, 1.8, INK, extra=' fill-opacity="0.2"')]
+    if kind == "basket":      # a basket of grain
+        out += [path("M5 12h14l-2 9H7Z", "#C9A15E", OUTLINE, 1.4), path("M6.5 15h11M7.2 18h9.6", stroke="#9C7448", sw=1),
+                path("M6 12q6-6 12 0", FOOD, OUTLINE, 1.2), path("M9 10l1-3M12 9.5v-3M15 10l-1-3", stroke=hi(FOOD), sw=1.1)]
+    elif kind == "crate":     # a crate of goods
+        out += [rect(5, 10, 14, 11, CARGO, 1, OUTLINE, 1.4), path("M5 15.5h14M9.5 10v11M14.5 10v11", stroke=shade(CARGO), sw=1),
+                rect(7, 7, 10, 3.5, hi(CARGO), 1, OUTLINE, 1.1)]
+    elif kind == "keg":       # a keg with a tankard on it
+        out += [path("M6 11q-1 5 0 10h12q1-5 0-10Z", "#A8784F", OUTLINE, 1.4), path("M6 14h12M6 18h12", stroke="#6B4A33", sw=1.4),
+                rect(9.5, 5, 5, 6, "#D9D2C2", 1, OUTLINE, 1.1), path("M14.5 6.5h1.5v3h-1.5", stroke=OUTLINE, sw=1)]
+    elif kind == "pick":      # a pickaxe against an elixir crystal
+        out += [path("M13 21l2-9 3 9Z", ELIXIR, OUTLINE, 1.2), path("M14 19l1.5-5", stroke=hi(ELIXIR, 0.5), sw=1),
+                limb(7, 21, 11, 8, TIMBER, 1.8), path("M6 9q5-4 10 0", "none", "#9AA3AE", 2.2)]
+    elif kind == "anvil":     # an anvil with a gold bar
+        out += [path("M5 11h14l-3 3v2l2 5H6l2-5v-2Z", "#5B6068", OUTLINE, 1.4), rect(6, 11, 12, 1.6, hi("#5B6068"), 0),
+                rect(9, 7.5, 6, 3.5, GOLD, 0.8, OUTLINE, 1.1)]
+    elif kind == "log":       # a sawn log on end
+        out += [path("M6 10v10q6 3 12 0V10", "#A8784F", OUTLINE, 1.4), ellipse(12, 10, 6, 2.6, "#E3C08A", OUTLINE, 1.2),
+                ellipse(12, 10, 3, 1.2, "none", "#C9A06A", 0.9)]
+    elif kind == "herbs":     # a pot of herbs
+        out += [path("M7 14h10l-1.5 7h-7Z", "#B5533C", OUTLINE, 1.4),
+                path("M12 14q-5-3-4-8M12 14q0-5 1-9M12 14q4-3 5-7", stroke="#4D9078", sw=2.2),
+                circle(8, 6, 1.6, "#6FB38F"), circle(13, 5, 1.6, "#6FB38F"), circle(17, 7, 1.6, "#6FB38F")]
+    elif kind == "bucket":    # a bucket of warm water
+        out += [path("M6 11h12l-1.5 10h-9Z", "#8A9AA8", OUTLINE, 1.4), ellipse(12, 11, 6, 1.8, WATER, OUTLINE, 1.1),
+                path("M6.5 11q5.5-8 11 0", stroke=OUTLINE, sw=1.1), path("M10 7q1-2 0-4M14 7q1-2 0-4", stroke="#EDEAE4", sw=1)]
+    elif kind == "candle":    # a candle on a stand
+        out += [path("M8 21h8l-1-3H9Z", GOLD, OUTLINE, 1.2), rect(10, 9, 4, 9, CREAM, 0.8, OUTLINE, 1.1),
+                path("M12 3q2.5 3 0 5.5q-2.5-2.5 0-5.5Z", LIGHT, OUTLINE, 0.9)]
+    elif kind == "spool":     # a spool of cloth thread
+        out += [rect(6, 9, 12, 2.5, TIMBER, 0.8, OUTLINE, 1.2), rect(7.5, 11.5, 9, 7, "#7C5A9E", 1, OUTLINE, 1.2),
+                path("M7.5 13.5h9M7.5 16h9", stroke=hi("#7C5A9E"), sw=1), rect(6, 18.5, 12, 2.5, TIMBER, 0.8, OUTLINE, 1.2)]
+    elif kind == "drum":      # a drum for the players
+        out += [path("M6 11v8q6 3 12 0v-8", RED, OUTLINE, 1.4), path("M6 13l3 6 3-6 3 6 3-6", stroke=CREAM, sw=1),
+                ellipse(12, 11, 6, 2.2, CREAM, OUTLINE, 1.2), limb(14, 8, 19, 4, TIMBER, 1.2)]
+    return out
+
+
+WORKING_ITEMS = {
+    "Farm": "basket", "Terrace": "basket", "Fishery": "basket",
+    "Market": "crate", "CustomsHouse": "crate",
+    "Tavern": "keg", "MinersMess": "keg", "SailorsInn": "keg",
+    "ElixirMine": "pick",
+    "Goldsmith": "anvil", "Smelter": "anvil",
+    "Sawmill": "log", "StoneQuarry": "log", "Ropewalk": "log", "Shipyard": "log",
+    "Herbalist": "herbs",
+    "Bathhouse": "bucket", "HotSpring": "bucket",
+    "Chapel": "candle", "Lighthouse": "candle",
+    "Tailor": "spool",
+    "Playhouse": "drum",
+}
+
+
+def make_working_items():
+    for name, kind in WORKING_ITEMS.items():
+        write("buildings/%s_working_item.svg" % name, 24, 24, prop_svg(kind), (12, 21))
 
 
 def make_carts():
@@ -2182,6 +2274,7 @@ def main():
     make_cut_icons()
     make_crops()
     make_carts()
+    make_working_items()
     make_effects()
     make_reward_art()
     make_events()

@@ -19,6 +19,12 @@ namespace thornvale {
 BuildingSlotView::BuildingSlotView(const BuildingSlot& authored, int slot)
     : authored_(authored), slot_(slot), revealRandom_(std::uint64_t(slot) + 1) {
     revealed_ = authored_.townId <= 0;
+    // An item lies just behind its spot, so the unit working there stands in front of it.
+    if (authored_.workingSlots)
+        for (const auto& spot : authored_.workingSlots->Children()) {
+            workingSpots_.push_back(spot->WorldPosition());
+            workingItems_.push_back({spot->WorldPosition() + Vector3{0.6f, 0, 0.6f}});
+        }
 }
 
 Vector3 BuildingSlotView::Position() const {
@@ -82,9 +88,17 @@ void BuildingSlotView::UpdateVisual() {
     if (IsUnlocked()) unlockButton_ = false;
     layers_.clear();
     lights_.clear();
-    if (GetLook() != Look::Built) return;
+    const bool built = GetLook() == Look::Built;
+    for (std::size_t i = 0; i < workingItems_.size(); ++i)
+        workingItems_[i].active = built && IsUnlocked() && int(i) < data_->staff;
+    if (!built) return;
     const std::string prefix = "buildings/" + data_->name;
     layers_.push_back({prefix + "_base"});
+    if (HasDoor()) {
+        doorAjar_ = prefix + "_door_ajar";
+        doorWide_ = prefix + "_door_open";
+        workingItemPicture_ = prefix + "_working_item";
+    }
     const auto isHighlighted = [&](const std::string& item, int level) {
         return std::any_of(highlights_.begin(), highlights_.end(),
                            [&](const Highlight& h) { return h.item == item && h.level == level; });
@@ -208,8 +222,24 @@ void BuildingSlotView::UpdateCrops(DateTime now) {
     }
 }
 
+void BuildingSlotView::OpenDoor() {
+    doorOpen_ = true;
+    doorSwing_ = 0;
+}
+
+const std::string* BuildingSlotView::DoorPicture() const {
+    if (doorSwing_ <= 0 || doorAjar_.empty()) return nullptr;
+    return doorSwing_ < 1 ? &doorAjar_ : &doorWide_;
+}
+
 void BuildingSlotView::Update(DateTime now, float dt) {
     clickLeft_ = std::max(0.0f, clickLeft_ - dt);
+    // Open while someone comes in: the first to come in opens it, and it shuts once nobody does.
+    if (comingIn_ && !doorOpen_) OpenDoor();
+    if (!comingIn_ && doorOpen_) CloseDoor();
+    comingIn_ = false;
+    const float swing = dt / kDoorSwingSeconds;
+    doorSwing_ = std::clamp(doorSwing_ + (doorOpen_ ? swing : -swing), 0.0f, 1.0f);
     highlightClock_ += dt;
     UpdateCrops(now);
     if (revealed_) return;

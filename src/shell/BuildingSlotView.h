@@ -84,6 +84,29 @@ class BuildingSlotView {
     const std::vector<int>& CropStages() const { return crops_; }
     static constexpr int kCropStages = 4;
 
+    // The door units come in by (a slot with working spots has one). It is "open" while a unit of the
+    // building is coming in, which the town view reports each frame before the slot's Update; opening
+    // puts it back at rest and swings it wide over kDoorSwingSeconds, closing swings it shut.
+    bool HasDoor() const { return !workingSpots_.empty(); }
+    void UnitComingIn() { comingIn_ = true; }
+    void OpenDoor();
+    void CloseDoor() { doorOpen_ = false; }
+    bool DoorOpen() const { return doorOpen_; }
+    // 0 shut, 1 wide open.
+    float DoorSwing() const { return doorSwing_; }
+    // The door's picture now, or null while it is shut: ajar as it swings, then open.
+    const std::string* DoorPicture() const;
+    static constexpr float kDoorSwingSeconds = 0.25f;
+
+    // One working item per working spot, lying by it while the spot's place is staffed (its number below
+    // the building's staff) on a building that is shown.
+    struct WorkingItem {
+        Vector3 position;
+        bool active = false;
+    };
+    const std::vector<WorkingItem>& WorkingItems() const { return workingItems_; }
+    const std::string& WorkingItemPicture() const { return workingItemPicture_; }
+
     // A neighbour's building shows only some seconds after it was finished, so they appear one by one;
     // one already standing when the slot is first bound shows at once.
     bool Revealed() const { return revealed_; }
@@ -100,7 +123,7 @@ class BuildingSlotView {
 
     // The "clicked" bounce: the building swells and settles back over kClickSeconds.
     void PlayClickAnim() { clickLeft_ = kClickSeconds; }
-    // One frame: the bounce settles, a neighbour's building may show.
+    // One frame: the bounce settles, the door follows the units coming in, a neighbour's building may show.
     void Update(DateTime now, float dt);
     // The building's drawing scale about its foot: 1 at rest.
     float ClickScale() const;
@@ -135,6 +158,13 @@ class BuildingSlotView {
     std::vector<Layer> layers_;
     std::vector<int> crops_;
     std::string lights_;
+    std::vector<Vector3> workingSpots_;
+    std::vector<WorkingItem> workingItems_;
+    std::string workingItemPicture_;
+    std::string doorAjar_, doorWide_;
+    bool comingIn_ = false;
+    bool doorOpen_ = false;
+    float doorSwing_ = 0;
     Subscription itemUpgraded_;
     Subscription removed_;
     Subscription newDay_;

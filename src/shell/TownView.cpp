@@ -217,6 +217,9 @@ void TownView::Update(DateTime now, float dt) {
     InitUnits();
     for (auto it = units_.begin(); it != units_.end();) {
         it->second->Update(now, dt);
+        const UnitData& unit = *it->second->Data();
+        if (unit.status == UnitData::Status::ComeinBuilding)
+            if (BuildingSlotView* slot = GetBuildingBySlot(unit.workingBd)) slot->UnitComingIn();
         // A removed unit's view still places itself this frame, then goes.
         it = it->second->Done() ? units_.erase(it) : std::next(it);
     }

@@ -30,6 +30,8 @@ constexpr Vector2 kUnitCanvas{32, 40};
 constexpr Vector2 kUnitAnchor{16, 38};
 constexpr Vector2 kCartCanvas{40, 30};
 constexpr Vector2 kCartAnchor{20, 27};
+constexpr Vector2 kWorkingItemCanvas{24, 24};
+constexpr Vector2 kWorkingItemAnchor{12, 21};
 constexpr Vector2 kRabbitCanvas{32, 32};
 constexpr Vector2 kRabbitAnchor{16, 29};
 constexpr Vector2 kRewardCanvas{36, 36};
@@ -65,6 +67,26 @@ const std::string kRabbitRun[2] = {"ambient/rabbit_run_0", "ambient/rabbit_run_1
 const std::string kReward[2] = {"ambient/flying_reward_0", "ambient/flying_reward_1"};
 
 enum SpriteKind { kBuilding = 0, kUnit = 1, kOther = 2 };
+
+// How far in front of its building's footprint a working item stands, in world units.
+constexpr float kWorkingItemMargin = 0.6f;
+
+// The camera distance of the nearest corner of a slot's footprint (its collider), or of the slot's
+// origin without one.
+float NearestFootprintDistance(const WorldCamera& camera, const BuildingSlotView& slot) {
+    const BoxCollider* box = slot.Authored().Collider();
+    if (!box) return camera.Distance(slot.Position());
+    const Vector3 c = box->center, h = box->size.value / 2;
+    float nearest = 0;
+    bool first = true;
+    for (const float dx : {-h.x, h.x})
+        for (const float dz : {-h.z, h.z}) {
+            const float d = camera.Distance(slot.Authored().Object().TransformPoint({c.x + dx, 0, c.z + dz}));
+            nearest = first ? d : std::min(nearest, d);
+            first = false;
+        }
+    return nearest;
+}
 
 Color Mix(Color a, Color b, float t) {
     const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
@@ -224,10 +246,27 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
                 const Color tint = slot->Open() ? world : Scaled(world, kClosedGrey);
                 // A highlighted item pulses green over the day or night look.
                 const Color highlight = kHighlightGreen.Faded(slot->HighlightAlpha());
-                for (const auto& layer : slot->Layers())
-                    sprites_.push_back({distance, foot, &layer.picture, kBuildingCanvas, kBuildingAnchor,
-                                        layer.highlighted ? highlight : tint, false, slot.get(), kBuilding,
-                                        slot->ClickScale()});
+                const auto& layers = slot->Layers();
+                for (std::size_t i = 0; i < layers.size(); ++i) {
+                    sprites_.push_back({distance, foot, &layers[i].picture, kBuildingCanvas, kBuildingAnchor,
+                                        layers[i].highlighted ? highlight : tint, false, slot.get(),
+                                        kBuilding, slot->ClickScale()});
+                    // The open door over the base, under whatever the items put in front of it.
+                    if (const std::string* door = i == 0 ? slot->DoorPicture() : nullptr)
+                        sprites_.push_back({distance, foot, door, kBuildingCanvas, kBuildingAnchor, tint,
+                                            false, nullptr, kOther, slot->ClickScale()});
+                }
+                // The walls would hide the items at their spots inside: each stands at the building's
+                // near foot instead, straight below its spot on the screen.
+                const float front = NearestFootprintDistance(camera, *slot) - kWorkingItemMargin;
+                const Vector3 towardViewer{-WorldCamera::Sin(camera.yaw), 0, -WorldCamera::Cos(camera.yaw)};
+                for (const auto& item : slot->WorkingItems()) {
+                    if (!item.active) continue;
+                    const Vector3 at =
+                        item.position + towardViewer * (camera.Distance(item.position) - front);
+                    sprites_.push_back({front, at, &slot->WorkingItemPicture(), kWorkingItemCanvas,
+                                        kWorkingItemAnchor, tint, false, nullptr, kOther});
+                }
                 const auto& crops = slot->CropStages();
                 for (std::size_t f = 0; f < crops.size() && f < kCrops.size(); ++f)
                     if (crops[f] > 0)

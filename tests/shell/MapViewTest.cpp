@@ -397,6 +397,62 @@ TEST_F(MapViewTest, AWaiterServesTheUnitWorkingInItsSlotAndIsReleasedAfter) {
     EXPECT_EQ(farm->waiters, (std::vector<int>{0, 0}));
 }
 
+TEST_F(MapViewTest, TheDoorOpensWhileAUnitComesInAndWorkingItemsFollowTheStaff) {
+    Load();
+    BuildingSlotView* farm = Town().GetBuildingBySlot(kFarm);
+    ASSERT_TRUE(farm && farm->HasDoor());
+    ASSERT_EQ(farm->WorkingItems().size(), 4u);  // one per working spot
+    const auto activeItems = [&] {
+        return std::count_if(farm->WorkingItems().begin(), farm->WorkingItems().end(),
+                             [](const auto& item) { return item.active; });
+    };
+    EXPECT_EQ(activeItems(), 0) << "nothing stands on a locked slot";
+    const auto building = Build(kFarm);
+    ASSERT_GE(building->staff, 1);
+    EXPECT_EQ(activeItems(), building->staff);
+    building->staff = 3;  // a staff upgrade
+    building->OnItemUpgraded.Raise("fields");
+    EXPECT_EQ(activeItems(), 3);
+    // The town's own units would come and go; this is about one that comes in.
+    for (const auto& unit : std::vector(town->units)) town->RemoveUnit(unit);
+    Step();
+    canvas.ClearCommands();
+    Step();
+    EXPECT_EQ(canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Farm_working_item").size(), 3u);
+    EXPECT_FALSE(farm->DoorPicture());
+
+    auto unit = std::make_shared<UnitData>(902, "Farmer", 0, 0);
+    unit->workingBd = kFarm;
+    unit->status = UnitData::Status::ComeinBuilding;
+    town->units.push_back(unit);
+    Step();
+    EXPECT_TRUE(farm->DoorOpen());
+    ASSERT_TRUE(farm->DoorPicture());
+    EXPECT_EQ(*farm->DoorPicture(), "buildings/Farm_door_ajar") << "swinging";
+    Step(BuildingSlotView::kDoorSwingSeconds);
+    canvas.ClearCommands();
+    Step();
+    EXPECT_EQ(canvas.CommandsOf(DrawCommand::Kind::Image, "buildings/Farm_door_open").size(), 1u);
+    // In and on to fetch its item: the door swings shut behind it.
+    unit->status = UnitData::Status::GoPickupItem;
+    Step();
+    EXPECT_FALSE(farm->DoorOpen());
+    EXPECT_TRUE(farm->DoorPicture());
+    Step(BuildingSlotView::kDoorSwingSeconds);
+    EXPECT_FALSE(farm->DoorPicture());
+    // The next one to come in opens it from shut.
+    unit->status = UnitData::Status::ComeinBuilding;
+    Step();
+    EXPECT_TRUE(farm->DoorOpen());
+    EXPECT_LT(farm->DoorSwing(), 1);
+
+    // A removed building shows nothing, its items neither.
+    town->RemoveUnit(unit);
+    building->removed = true;
+    building->OnRemoved.Raise();
+    EXPECT_EQ(activeItems(), 0);
+}
+
 TEST_F(MapViewTest, SlotViewsBindInTheOrderTheSlotsWereExportedIn) {
     Load();
     // A slot object switched off in the scene is left out of both lists, so the slots after it keep
