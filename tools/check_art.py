@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the committed art: every SVG parses, keeps to the features the game's SVG reader handles, the
 manifest and the files agree both ways, and every map's buildings (each item level), unit bodies (each pose),
-carts, resources and buffs have their pictures. Run from the repository root: python3 tools/check_art.py"""
+carts, mounts and their riders, the waiters, resources and buffs have their pictures. Run from the repository
+root: python3 tools/check_art.py"""
 import glob
 import json
 import os
@@ -37,6 +38,8 @@ def needed():
         if os.path.exists(scene):
             with open(scene) as f:
                 text = json.load(f)
+            if '"waiterPaths"' in json.dumps(text):
+                out += ["units/waiter_%s_%d.svg" % (pose, k) for pose, frames in POSES.items() for k in range(frames)]
             for slot_name, building, spots in slots(text):
                 res = buildings.get(building, {}).get("workingResources", {})
                 if res.get("food", 0) > 0 or res.get("cargo", 0) > 0:
@@ -52,6 +55,10 @@ def needed():
             for v in visuals:
                 for pose, frames in POSES.items():
                     out += ["units/%s_%s_%d.svg" % (v, pose, k) for k in range(frames)]
+                if cfg.get("horse"):
+                    out.append("units/%s_ride_0.svg" % v)
+            if cfg.get("horse"):
+                out += ["units/%s_%s.svg" % (cfg["horse"], p) for p in ("idle_0", "walk_0", "walk_1")]
     for path in sorted(glob.glob(os.path.join(ASSETS, "Configs", "*Events.json"))):
         with open(path) as f:
             out += ["icons/events/%s.svg" % e["image"] for e in json.load(f) if e.get("image")]

@@ -1547,8 +1547,13 @@ UNITS = {
     "customer_a": ("#E8D9B8", "#5B4A3E", "#7C5A9E", "coin", "cargo"),
     "customer_b": ("#E8D9B8", "#5B4A3E", "#4D9078", "coin", "cargo"),
     "customer_c": ("#E8D9B8", "#5B4A3E", "#B07A3E", "coin", "cargo"),
+    # the figures that serve inside buildings: white shirt, green apron, a tray
+    "waiter": (CREAM, "#3E3434", "#4D9078", "tray", "food"),
 }
-POSES = {"idle": 1, "walk": 2, "work": 2, "carry": 2, "push": 2, "fight": 2, "hit": 1}
+# "ride": seated on a mount, hands on the reins (every body, so any unit kind can be given a mount).
+POSES = {"idle": 1, "walk": 2, "work": 2, "carry": 2, "push": 2, "fight": 2, "hit": 1, "ride": 1}
+# Mounts (48 x 40, hooves at (24, 38), facing right): the units' `horse`; the rider sits 12 px up.
+MOUNTS = {"horse": ("#A8784F", "#5B3A2A")}
 
 
 def limb(x1, y1, x2, y2, col, w=3.4, ol=OUTLINE):
@@ -1558,6 +1563,11 @@ def limb(x1, y1, x2, y2, col, w=3.4, ol=OUTLINE):
 def tool_svg(tool, hx, hy, ang):
     """A tool held at the hand (hx, hy), pointing along ang degrees (0 = right, -90 = up)."""
     parts = []
+    if tool == "tray":
+        # carried level whatever the arm does: a round tray with a mug of ale
+        return group([ellipse(4, 0, 6, 1.6, "#C9D0D6", OUTLINE, 1.1),
+                      rect(2, -5.5, 4, 5, FOOD, 0.8, OUTLINE, 1), rect(2.4, -6.2, 3.2, 1.4, CREAM, 0.6)],
+                     "translate(%s %s)" % (n(hx), n(hy - 1)))
     if tool == "hoe":
         parts = [limb(-4, 0, 13, 0, TIMBER, 1.8), path("M13 -1v5l-4 1", "#9AA3AE", OUTLINE, 1.2)]
     elif tool == "hammer":
@@ -1608,14 +1618,22 @@ def figure(visual, pose, frame, flash=False):
     else:
         stride = 2.0
     hip = 30 + bob
-    out = [ellipse(16, 38, 7.5, 2, INK, extra=' fill-opacity="0.22"')]
+    out = [] if pose == "ride" else [ellipse(16, 38, 7.5, 2, INK, extra=' fill-opacity="0.22"')]
     back_foot, front_foot = 16 - stride, 16 + stride
     if pose in ("walk", "carry", "push") and frame == 1:
         back_foot, front_foot = 16 + stride, 16 - stride
-    out.append(limb(15, hip, back_foot, 36.5, col(shade(legs)), 3.4, ol))
-    out.append(ellipse(back_foot + 1, 37, 2.4, 1.4, col("#3A2E27"), ol, 0.8))
-    out.append(limb(17, hip, front_foot, 36.5, col(legs), 3.4, ol))
-    out.append(ellipse(front_foot + 1, 37, 2.4, 1.4, col("#4A3A30"), ol, 0.8))
+    if pose == "ride":
+        # thighs along the mount's back, shins down its flank
+        out.append(limb(15, hip, 19, hip + 1, col(shade(legs)), 3.4, ol))
+        out.append(limb(19, hip + 1, 18, 36, col(shade(legs)), 3.4, ol))
+        out.append(limb(17, hip, 21.5, hip + 1, col(legs), 3.4, ol))
+        out.append(limb(21.5, hip + 1, 20.5, 36.5, col(legs), 3.4, ol))
+        out.append(ellipse(21.5, 37, 2.4, 1.4, col("#4A3A30"), ol, 0.8))
+    else:
+        out.append(limb(15, hip, back_foot, 36.5, col(shade(legs)), 3.4, ol))
+        out.append(ellipse(back_foot + 1, 37, 2.4, 1.4, col("#3A2E27"), ol, 0.8))
+        out.append(limb(17, hip, front_foot, 36.5, col(legs), 3.4, ol))
+        out.append(ellipse(front_foot + 1, 37, 2.4, 1.4, col("#4A3A30"), ol, 0.8))
     ty = 19 + bob
     # arm angles (shoulder at 16, ty + 2): back arm first
     sx, sy = 16, ty + 2.5
@@ -1629,6 +1647,8 @@ def figure(visual, pose, frame, flash=False):
     elif pose == "fight":
         hand = (12, ty - 3) if frame == 0 else (22, ty + 4)
         back_hand, tool_ang, show_tool = (11, ty + 7), (-120 if frame == 0 else 52), True
+    elif pose == "ride":
+        hand, back_hand, tool_ang, show_tool = (23, ty + 6), (22, ty + 7), None, False
     elif pose == "walk":
         sw_ = 3 if frame == 0 else -1
         hand, back_hand, tool_ang, show_tool = (18 - sw_, ty + 8), (16 + sw_, ty + 9), -75, tool not in ("coin",)
@@ -1643,7 +1663,7 @@ def figure(visual, pose, frame, flash=False):
         out.append(path(rounded_rect_path(10.5, ty, 11, hip - ty + 1.5, 4), col(shirt), ol, 1.5))
         out.append(path("M12.5 %sh3" % n(ty + 2.5), stroke=col(hi(shirt, 0.4)), sw=1.4))
         out.append(line(11, hip - 1, 21, hip - 1, col("#4A3A30"), 1.6))
-    if visual == "smith":
+    if visual in ("smith", "waiter"):
         out.append(path("M12.5 %sh8v%sq-4 2 -8 0Z" % (n(ty + 4), n(hip - ty - 2)), col(extra), ol, 1.1))
     if visual == "warrior" and pose != "fight":
         out.append(circle(11.5, ty + 6, 5.5, col("#A8784F"), ol, 1.4))
@@ -1677,6 +1697,8 @@ def figure(visual, pose, frame, flash=False):
         out.append(path("M%s %sA5.6 5.6 0 0 0 %s %s" % (n(hx + 4.6), n(hy - 2.6), n(hx - 4.6), n(hy + 1.5)),
                         stroke=col(extra), sw=3.2))
         out.append(path("M%s %sl4 1.2" % (n(hx + 1.2), n(hy - 1.9)), stroke=col(INK), sw=1.1))
+    elif visual == "waiter":
+        out.append(path("M%s %sa5.5 5.5 0 0 1 11 0q-3 -1.5 -6 0Z" % (n(hx - 5.5), n(hy - 1)), col("#3A2E27"), ol, 1.1))
     elif customer:
         out.append(path("M%s %sa6 6 0 0 1 12 0Z" % (n(hx - 6), n(hy - 1.5)), col(shade(extra, 0.85)), ol, 1.2))
         out.append(path("M%s %sq-3 2 -3 7l2.5 -1Z" % (n(hx - 5), n(hy - 1)), col(shade(extra, 0.85)), ol, 1.1))
@@ -1697,12 +1719,40 @@ def figure(visual, pose, frame, flash=False):
     return out
 
 
+def mount_svg(coat, mane, pose, frame):
+    """A mount seen from the side, head to the right; its back (the rider's seat) is 20 px above the hooves."""
+    out = [ellipse(24, 38, 14, 2.2, INK, extra=' fill-opacity="0.22"')]
+    # legs: far pair in shade, near pair in front; a walk swings them in two frames
+    if pose == "walk":
+        swing = 3 if frame == 0 else -3
+    else:
+        swing = 0
+    for x, dx, c in ((15, -swing, shade(coat)), (32, swing, shade(coat)), (17, swing, coat), (34, -swing, coat)):
+        out.append(limb(x, 24, x + dx, 36.5, c, 3.2))
+        out.append(rect(x + dx - 1.8, 35.5, 3.6, 2.5, "#3A2E27", 0.8))
+    out.append(path("M12 18q-5 2 -5 10q3 -3 5 -6Z", mane, OUTLINE, 1.2))                      # tail
+    out.append(ellipse(24, 21, 12.5, 5.5, coat, OUTLINE, 1.6))                                # body
+    out.append(path("M15 18.5q8 -2.5 17 0", stroke=hi(coat, 0.35), sw=1.4))
+    out.append(path("M31 19l4 -10l5 1l-2 11Z", coat, OUTLINE, 1.5))                          # neck
+    out.append(path("M36 8.5l7 3.5l-1.5 3l-6 -1.5Z", coat, OUTLINE, 1.4))                     # head
+    out.append(path("M33 9.5l3 -2.5l0.5 10l-3 2Z", mane, OUTLINE, 1))                        # mane
+    out.append(circle(39.5, 10.6, 0.8, INK))
+    out.append(path("M36.5 8.5l0.5 -3l1.5 2.5", coat, OUTLINE, 1))                            # ear
+    out.append(path("M19 15.5h9l-1 4h-7Z", RED, OUTLINE, 1.2))                               # saddle cloth
+    out.append(line(38, 13, 30, 20, "#3A2E27", 0.9))                                         # reins
+    return out
+
+
 def make_units():
     for visual in UNITS:
         for pose, frames in POSES.items():
             for f in range(frames):
                 body = figure(visual, "idle" if pose == "hit" else pose, f, flash=(pose == "hit"))
                 write("units/%s_%s_%d.svg" % (visual, pose, f), 32, 40, body, (16, 38))
+    for name, (coat, mane) in MOUNTS.items():
+        write("units/%s_idle_0.svg" % name, 48, 40, mount_svg(coat, mane, "idle", 0), (24, 38))
+        for f in range(2):
+            write("units/%s_walk_%d.svg" % (name, f), 48, 40, mount_svg(coat, mane, "walk", f), (24, 38))
 
 
 

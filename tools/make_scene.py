@@ -9,7 +9,8 @@ the building slots (in slot order). Each slot is placed at "at" = [x, z] on the 
 its door faces "facing" (S: +z, the default; N: -z; E: +x; W: -x), and gets, in its own frame:
 a waiting line of three points in front of the door, "workingSlots" working spots inside, and per
 working spot a path in, a path out and, with "pickItem", a path to the store in the back corner
-("inWorking" adds a short path walked while working). The scene format is described in docs/SCENES.md.
+("inWorking" adds a short path walked while working). "waiters" gives the building that many waiters, each
+with a patrol on the terrace beside the door, its post first. The scene format is described in docs/SCENES.md.
 """
 import argparse
 import json
@@ -112,6 +113,16 @@ def slot_object(index, entry, names):
             if refs:
                 component[key] = refs
         component["workingSlots"] = "./WorkingSlots"
+
+    waiters = entry.get("waiters", 0)
+    if waiters:
+        # Outside the door, where a figure reads in front of the building; one row per waiter.
+        patrols = []
+        for i in range(waiters):
+            z = hz + 0.8 + 2.4 * i
+            patrols.append(bezier("Waiter%d" % i, slot, [(sx / 2 - 1, 0, z), (sx / 2 + 1.5, 0, z), (sx / 2 + 1.5, 0, z + 1)]))
+        children.append({"name": "Waiters", "children": patrols})
+        component["waiterPaths"] = ["./Waiters/Waiter%d" % i for i in range(waiters)]
 
     children.append(point_object("DropPoint", (-1.5, 0, hz + 1)))
     children.append(point_object("RestPoint", (2.5, 0, hz + 2.5)))

@@ -39,6 +39,18 @@ TownView::TownView(const TownManager& authored, TownEventHooks hooks)
         slots_.push_back(std::make_unique<BuildingSlotView>(*slot, index++));
         slots_.back()->openPopup = [this](const PopupRequest& request) { OpenSlotPopup(request); };
     }
+    // A waiter's post is the first point of its patrol, facing its building.
+    for (const auto& slot : slots_) {
+        const auto& paths = slot->Authored().waiterPaths;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const BezierPath* path = paths[i].Get();
+            if (!path || path->Sampled().Curves().empty()) continue;
+            const Vector3 post = path->Sampled().Curves().front().p1;
+            Waiter& waiter = waiters_.emplace_back(post, slot->Position() - post);
+            waiter.SetSlot(slot->Slot(), int(i));
+            waiter.SetPath(&path->Sampled());
+        }
+    }
     merges_.reserve(8);
 }
 
@@ -224,6 +236,19 @@ void TownView::Update(DateTime now, float dt) {
         it = it->second->Done() ? units_.erase(it) : std::next(it);
     }
     for (const auto& slot : slots_) slot->Update(now, dt);
+    // After the unit views, which hand the waiters their units as their statuses change.
+    for (Waiter& waiter : waiters_) {
+        const BuildingSlotView* slot = GetBuildingBySlot(waiter.buildingSlot);
+        const BuildingData* building = slot ? slot->Data().get() : nullptr;
+        // A waiter is there once its working slot is bought, and goes in with the others at closing.
+        waiter.shown = building && slot->GetLook() == BuildingSlotView::Look::Built && slot->Open() &&
+                       waiter.slot < building->staff;
+        if (!waiter.shown) continue;
+        const UnitView* target = std::size_t(waiter.slot) < slot->waiters.size()
+                                     ? GetUnitById(slot->waiters[std::size_t(waiter.slot)])
+                                     : nullptr;
+        waiter.Update(target ? target->Data().get() : nullptr, now, dt);
+    }
     for (auto& merge : merges_) merge.timeLeft -= dt;
     std::erase_if(merges_, [](const MergeEffect& m) { return m.timeLeft <= 0; });
 }

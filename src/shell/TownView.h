@@ -1,6 +1,7 @@
 #pragma once
 // The view of the first town: one slot view per building slot of the scene (the same list, in the same
-// order, that the slots were exported from), one unit view per unit of the town matched by id, a marker
+// order, that the slots were exported from) with the waiters of its building, one unit view per unit of
+// the town matched by id, a marker
 // per fighting area and the short-lived merge effects; it turns the town's events (a unit leaving, an
 // enemy turning foe, the game lost, a sale at the market) into notices and effects. Every handler it
 // attaches to the town goes with the view, so a map switch never calls into a destroyed view.
@@ -15,6 +16,7 @@
 #include "shell/BuildingSlotView.h"
 #include "shell/PopupOpener.h"
 #include "shell/UnitView.h"
+#include "shell/Waiter.h"
 
 namespace thornvale {
 
@@ -68,6 +70,8 @@ class TownView {
     UnitView* GetUnitById(int id) const;
     // The market's slot view, or null.
     BuildingSlotView* Market() const;
+    // The waiters of every building, in slot order and then in the order of their paths.
+    const std::vector<Waiter>& Waiters() const { return waiters_; }
     const std::map<int, FightMarker>& FightingAreas() const { return fightingAreas_; }
     const std::vector<MergeEffect>& MergeEffects() const { return merges_; }
 
@@ -98,6 +102,7 @@ class TownView {
     // Slot views go after the unit views that point at them (members are destroyed in reverse order).
     std::vector<std::unique_ptr<BuildingSlotView>> slots_;
     std::map<int, std::unique_ptr<UnitView>> units_;
+    std::vector<Waiter> waiters_;
     std::map<int, FightMarker> fightingAreas_;
     std::vector<MergeEffect> merges_;
     Subscription unitAdded_;

@@ -4,6 +4,7 @@
 
 #include "combat/FightingAreaData.h"
 #include "core/ConfigsManager.h"
+#include "core/GameData.h"
 #include "shell/BuildingSlotView.h"
 #include "shell/MapComponents.h"
 #include "town/TownData.h"
@@ -133,16 +134,18 @@ bool IsFightStatus(Status s) {
 UnitView::UnitView(std::shared_ptr<UnitData> unit, SlotLookup slots)
     : data_(std::move(unit)), slots_(std::move(slots)) {
     visual_ = BodyName(*data_);
+    if (const auto config = data_->config()) mount_ = config->horse;
     if (data_->combat)
         health_ = data_->combat->healthChanged.Subscribe(
             [this](int health, int healthMax, int delta) { OnHealthChanged(health, healthMax, delta); });
-    stress_ = data_->OnStressChanged.Subscribe([this](const StressData&, bool) { OnStressChanged(); });
+    stress_ = data_->OnStressChanged.Subscribe(
+        [this](const StressData& stress, bool added) { OnStressChanged(&stress, added); });
     dropResource_ =
         data_->OnDropResource.Subscribe([this](const ResourceData& resources) { OnDropResource(resources); });
-    OnStressChanged();
+    OnStressChanged(nullptr, false);
     position = lastPos = data_->position;
     lastStatus_ = data_->status;
-    OnStatusChanged(DateTime());
+    OnStatusChanged(GameData::Now());
 }
 
 void UnitView::Update(DateTime now, float dt) {
@@ -182,10 +185,21 @@ void UnitView::Update(DateTime now, float dt) {
     if (IsFightStatus(unit.status))
         position.y = ConfigsManager::combat ? ConfigsManager::combat->fightingAreaSize.y : 0;
 
-    animStatus_ = GetUnitAnimStatus(unit.status, progress, cartShown_);
-    if (animStatus_ != 0 && animStatus_ != 5 && animStatus_ != 10) walkClock_ += dt;
-    if (cartShown_) cartPosition_ = unit.path.GetPositionByDistance(progress, 0.3f);
+    animStatus_ = GetUnitAnimStatus(unit.status, progress, Cart() != nullptr);
+    if (animStatus_ != 0) walkClock_ += dt;
+    // The mount walks under its rider and waits out of sight while the rider does anything else.
+    mountShown_ = !mount_.empty() && animStatus_ == 1;
+    if (Cart()) {
+        cart_->SetPosition(unit.path.GetPositionByDistance(progress, kCartLead), dt);
+        cart_->EndFrame();
+    }
     if (workingBar_) workingBar_ = std::clamp(progress, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < chargingCount_; ++i) {
+        StressChargingRow& row = chargingRows_[i];
+        const float now = float(unit.stress.GetValue(StressData::TYPES[row.need]));
+        row.value = std::clamp((now + progress * float(row.charged)) / 100, 0.0f, 1.0f);
+    }
+    stressCharged_.timeLeft = std::max(0.0f, stressCharged_.timeLeft - dt);
     resourcesBar_ = unit.resources.elixir > 0 && unit.status != Status::Working;
     moodLeft_ = std::max(0.0f, moodLeft_ - dt);
     hitLeft_ = std::max(0.0f, hitLeft_ - dt);
@@ -204,7 +218,7 @@ void UnitView::ReleaseWaiter() {
     servedBy_ = nullptr;
 }
 
-void UnitView::OnStatusChanged(DateTime) {
+void UnitView::OnStatusChanged(DateTime now) {
     const UnitData& unit = *data_;
     const auto town = TownData::Current();
     const auto building = town ? town->GetBuildingBySlot(unit.workingBd) : nullptr;
@@ -222,16 +236,34 @@ void UnitView::OnStatusChanged(DateTime) {
 
     if (unit.status == Status::GoingDrop) {
         if (unit.resources.food > 0 || unit.resources.cargo > 0) {
-            cartShown_ = true;
-            if (cartPicture_.empty() && slot) cartPicture_ = "carts/Cart" + slot->Authored().Object().Name();
+            // Made from the building it worked at, the first time it is needed, then reused.
+            if (!cart_ && slot) {
+                cart_.emplace();
+                cart_->picture = "carts/Cart" + slot->Authored().Object().Name();
+            }
+            if (cart_ && !cart_->active) {
+                cart_->active = true;
+                // It appears where it belongs, already facing along the path.
+                const float progress = unit.GetCurrentProgress(now);
+                cart_->position = unit.path.GetPositionByDistance(progress, kCartLead);
+                const Vector3 ahead = unit.path.GetPositionByDistance(progress, kCartLead + 0.5f);
+                if (!(ahead == cart_->position))
+                    cart_->rotationY = cart_->lastRotationY =
+                        FollowPathObject::Heading(ahead - cart_->position);
+                cart_->EndFrame();
+            }
         }
-    } else {
-        cartShown_ = false;
+    } else if (cart_) {
+        cart_->active = false;
     }
-    if (unit.status == Status::Working)
-        workingBar_ = 0.0f;
-    else
-        workingBar_.reset();
+    workingBar_.reset();
+    chargingCount_ = 0;
+    if (unit.status == Status::Working) {
+        if (building && building->IsChargingStressBuilding())
+            ShowStressCharging(building->GetWorkingStress(&unit));
+        else
+            workingBar_ = 0.0f;
+    }
     bodyShown_ = unit.status != Status::AtHome;
     lastStatus_ = unit.status;
 }
@@ -258,11 +290,37 @@ void UnitView::OnDropResource(const ResourceData& resources) {
     resourcesUp_.timeLeft = kResourcesUpSeconds;
 }
 
-void UnitView::OnStressChanged() {
+void UnitView::OnStressChanged(const StressData* stress, bool added) {
     const int level = data_->GetStressOverallLevel();
-    if (level == moodLevel_) return;
-    moodLevel_ = level;
-    moodLeft_ = kMoodShowSeconds;
+    if (level != moodLevel_) {
+        moodLevel_ = level;
+        moodLeft_ = kMoodShowSeconds;
+    }
+    if (!added || !stress) return;
+    // A gain shows once, "+" before positive amounts, needs not charged left out.
+    for (std::size_t i = 0; i < StressData::TYPES.size(); ++i) {
+        const int amount = stress->GetValue(StressData::TYPES[i]);
+        std::string& text = stressCharged_.texts[i];
+        if (amount == 0)
+            text.clear();
+        else
+            text = (amount > 0 ? "+" : "") + std::to_string(amount);
+    }
+    stressCharged_.timeLeft = kStressChargedHold + kStressChargedRise;
+}
+
+void UnitView::ShowStressCharging(const StressData& stress) {
+    chargingCount_ = 0;
+    for (const auto& [name, amount] : stress) {
+        if (amount <= 0) continue;
+        const auto type = std::find(StressData::TYPES.begin(), StressData::TYPES.end(), name);
+        if (type == StressData::TYPES.end()) continue;
+        StressChargingRow& row = chargingRows_[chargingCount_++];
+        row.need = std::size_t(type - StressData::TYPES.begin());
+        row.charged = amount;
+        row.value = std::clamp(float(data_->stress.GetValue(name)) / 100, 0.0f, 1.0f);
+        if (chargingCount_ == chargingRows_.size()) break;
+    }
 }
 
 }  // namespace thornvale

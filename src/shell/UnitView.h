@@ -2,11 +2,16 @@
 // The view of one unit. The simulation alone decides where a unit is and what it does; every frame the
 // view reads the unit's position on its path at the current time, turns to its direction of travel,
 // picks the animation for its status and, while the unit works, walks it through the building's
-// working spots. It also keeps the small bars that follow the unit (health, work progress, carried
-// elixir, mood). Every handler it attaches to the unit goes with the view.
+// working spots. A mounted unit rides while it walks; a unit taking food or cargo to drop pushes its
+// cart. It also keeps the small bars that follow the unit (health, work progress, carried elixir, mood,
+// the needs being charged and those just charged). Every handler it attaches to the unit, and every bar,
+// goes with the view.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "paths/BezierPathData.h"
 #include "paths/FollowPathObject.h"
 #include "platform/Event.h"
+#include "town/StressData.h"
 #include "units/UnitData.h"
 
 namespace thornvale {
@@ -33,6 +39,14 @@ struct InWorkingPose {
 };
 std::optional<InWorkingPose> InWorkingWalk(const BezierPathData& path, const std::vector<float>& weights,
                                            float progress, float totalMs, float speed);
+
+// The cart a unit pushes while it takes food or cargo to drop. It has no behaviour of its own: the unit
+// view makes it the first time, then only shows, hides and moves it.
+class MineCart : public FollowPathObject {
+  public:
+    std::string picture;
+    bool active = false;
+};
 
 class UnitView : public FollowPathObject {
   public:
@@ -57,9 +71,16 @@ class UnitView : public FollowPathObject {
     int AnimStatus() const { return animStatus_; }
     int Job() const { return job_; }
     bool BodyShown() const { return bodyShown_; }
-    bool CartShown() const { return cartShown_; }
-    Vector3 CartPosition() const { return cartPosition_; }
-    const std::string& CartPicture() const { return cartPicture_; }
+    // A unit whose kind rides: the mount's pictures ("units/" + Mount()), shown only while it walks,
+    // the body seated on it, raised by kRiderRaise world units.
+    const std::string& Mount() const { return mount_; }
+    bool MountShown() const { return mountShown_; }
+    static constexpr float kRiderRaise = 1.5f;
+    // The cart while it is shown, else null.
+    const MineCart* Cart() const { return cart_ && cart_->active ? &*cart_ : nullptr; }
+    // How far ahead of the unit along its path the cart rolls: the length of a figure's arms and the
+    // cart's shafts at the figures' drawn size.
+    static constexpr float kCartLead = 3;
     // Health bar: created at the first change of health; drawn only below full health.
     std::optional<float> HealthBar() const { return healthBar_; }
     // Work progress bar while working; nothing otherwise.
@@ -78,28 +99,49 @@ class UnitView : public FollowPathObject {
     };
     const ResourcesUp& ResourcesUpShown() const { return resourcesUp_; }
     static constexpr float kResourcesUpSeconds = 0.75f;
-    // Seconds of walking, for the alternating frames of the walk poses.
+    // Seconds of moving, working or fighting, for the alternating frames of those poses.
     float WalkClock() const { return walkClock_; }
 
     static constexpr float kMoodShowSeconds = 5;
+
+    // The needs a stay just charged, by StressData::TYPES ("+45"; empty: not charged), shown over the
+    // unit: still for kStressChargedHold seconds, rising over kStressChargedRise, then gone.
+    struct StressCharged {
+        std::array<std::string, StressData::TYPES.size()> texts;
+        float timeLeft = 0;
+    };
+    const StressCharged& StressChargedShown() const { return stressCharged_; }
+    static constexpr float kStressChargedHold = 0.25f;
+    static constexpr float kStressChargedRise = 0.5f;
+    // While the unit works at a stress building: one row per need the stay charges, in the building's
+    // order, filled to (the need now + the progress times the charge) / 100. Empty otherwise.
+    struct StressChargingRow {
+        std::size_t need = 0;  // index in StressData::TYPES
+        int charged = 0;
+        float value = 0;
+    };
+    std::span<const StressChargingRow> StressCharging() const {
+        return {chargingRows_.data(), chargingCount_};
+    }
 
   private:
     void OnStatusChanged(DateTime now);
     void ReleaseWaiter();
     void OnHealthChanged(int health, int healthMax, int delta);
-    void OnStressChanged();
+    void OnStressChanged(const StressData* stress, bool added);
+    void ShowStressCharging(const StressData& stress);
     void OnDropResource(const ResourceData& resources);
 
     std::shared_ptr<UnitData> data_;
     SlotLookup slots_;
     std::string visual_;
-    std::string cartPicture_;
+    std::string mount_;
     UnitData::Status lastStatus_ = UnitData::Status::Idle;
     int animStatus_ = 0;
     int job_ = 0;
     bool bodyShown_ = true;
-    bool cartShown_ = false;
-    Vector3 cartPosition_;
+    bool mountShown_ = false;
+    std::optional<MineCart> cart_;
     std::optional<float> healthBar_;
     std::optional<float> workingBar_;
     bool resourcesBar_ = false;
@@ -113,6 +155,9 @@ class UnitView : public FollowPathObject {
     Subscription stress_;
     Subscription dropResource_;
     ResourcesUp resourcesUp_;
+    StressCharged stressCharged_;
+    std::array<StressChargingRow, StressData::TYPES.size()> chargingRows_{};
+    std::size_t chargingCount_ = 0;
 };
 
 }  // namespace thornvale

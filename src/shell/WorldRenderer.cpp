@@ -6,6 +6,9 @@
 
 #include "shell/MapComponents.h"
 #include "shell/MapView.h"
+#include "shell/UnitView.h"
+#include "shell/Waiter.h"
+#include "town/StressData.h"
 #include "units/BuildingData.h"
 
 namespace thornvale {
@@ -28,6 +31,8 @@ constexpr Vector2 kBuildingCanvas{224, 176};
 constexpr Vector2 kBuildingAnchor{112, 116};
 constexpr Vector2 kUnitCanvas{32, 40};
 constexpr Vector2 kUnitAnchor{16, 38};
+constexpr Vector2 kMountCanvas{48, 40};
+constexpr Vector2 kMountAnchor{24, 38};
 constexpr Vector2 kCartCanvas{40, 30};
 constexpr Vector2 kCartAnchor{20, 27};
 constexpr Vector2 kWorkingItemCanvas{24, 24};
@@ -51,6 +56,15 @@ const std::string kFightMarker = "ground/fight_marker";
 const std::string kMergeRing = "effects/merge_ring";
 const std::string kUnlockIcon = "icons/plus";
 const std::string kElixirIcon = "icons/elixir";
+// The needs' icons by StressData::TYPES.
+const auto kNeedIcons = [] {
+    std::array<std::string, StressData::TYPES.size()> names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = "icons/need_" + std::string(StressData::TYPES[i]);
+    return names;
+}();
+const std::string kBarBack = "ui/bar_bg";
+const std::string kBarFillBlue = "ui/bar_fill_blue";
 const std::string kEmotion[3] = {"effects/emotion_0", "effects/emotion_1", "effects/emotion_2"};
 // The farm's crop pictures by field and growth stage (stage 0 draws none).
 constexpr int kFields = 4;
@@ -86,6 +100,14 @@ float NearestFootprintDistance(const WorldCamera& camera, const BuildingSlotView
             first = false;
         }
     return nearest;
+}
+
+// Pictures face right; something heading to the screen's left is drawn mirrored.
+bool FacesLeft(const WorldCamera& camera, float rotationY) {
+    const float heading = rotationY * std::numbers::pi_v<float> / 180;
+    return std::sin(heading) * WorldCamera::Cos(camera.yaw) -
+               std::cos(heading) * WorldCamera::Sin(camera.yaw) <
+           -1e-3f;
 }
 
 Color Mix(Color a, Color b, float t) {
@@ -202,6 +224,7 @@ const WorldRenderer::UnitPictures& WorldRenderer::PicturesOf(const std::string& 
     UnitPictures p;
     p.idle = base + "idle_0";
     p.hit = base + "hit_0";
+    p.ride = base + "ride_0";
     for (int f = 0; f < 2; ++f) {
         const std::string n = std::to_string(f);
         p.walk[f] = base + "walk_" + n;
@@ -211,6 +234,77 @@ const WorldRenderer::UnitPictures& WorldRenderer::PicturesOf(const std::string& 
         p.fight[f] = base + "fight_" + n;
     }
     return unitPictures_.emplace(visual, std::move(p)).first->second;
+}
+
+const std::string* WorldRenderer::PoseOf(const UnitPictures& p, int animStatus, bool carrying, float clock) {
+    const int step = int(clock * 4) % 2;
+    switch (animStatus) {
+        case 1:
+        case 3:
+        case 11:
+        case 12:
+        case 13:
+            return carrying ? &p.carry[step] : &p.walk[step];
+        case 15:
+            return &p.push[step];
+        case 5:
+        case 14:
+            return &p.work[int(clock * 2.5f) % 2];
+        case 10:
+            return &p.fight[int(clock * 3) % 2];
+        case 8:
+            return &p.fight[0];
+        case 2:
+            return &p.hit;
+        default:
+            return &p.idle;
+    }
+}
+
+void WorldRenderer::DrawStressBars(Canvas& canvas, const UnitView& unit, RectF body, float top, float scale) {
+    // These two are drawn at half the other bars' zoom factor, from pieces twice their size.
+    const float f = scale * 0.5f;
+    const float icon = 20 * f, barW = 44 * f, barH = 8 * f, gap = 3 * f;
+    const float left = body.x + body.w / 2 - (icon + gap + barW) / 2;
+    const auto rows = unit.StressCharging();
+    float y = top - float(rows.size()) * (icon + gap);
+    for (const auto& row : rows) {
+        canvas.DrawImage(kNeedIcons[row.need], {left, y, icon, icon});
+        const RectF back{left + icon + gap, y + (icon - barH) / 2, barW, barH};
+        canvas.FillRect(back, Color::Hex(0x2E2A26, 200));
+        canvas.FillRect({back.x + f, back.y + f, (back.w - 2 * f) * row.value, back.h - 2 * f},
+                        Color::Hex(0x4F9BD9));
+        y += icon + gap;
+    }
+
+    // What a stay just charged: held for a moment over the unit, then rising 50 and gone.
+    const auto& charged = unit.StressChargedShown();
+    if (charged.timeLeft <= 0) return;
+    const float elapsed = UnitView::kStressChargedHold + UnitView::kStressChargedRise - charged.timeLeft;
+    const float rise =
+        50 * f *
+        std::clamp((elapsed - UnitView::kStressChargedHold) / UnitView::kStressChargedRise, 0.0f, 1.0f);
+    TextStyle style;
+    style.size = 20 * f;
+    style.color = colors::kCream;
+    style.hAlign = HAlign::Left;
+    style.vAlign = VAlign::Middle;
+    TextStyle shadow = style;
+    shadow.color = colors::kInk;
+    float width = 0;
+    for (const auto& text : charged.texts)
+        if (!text.empty()) width += icon + canvas.MeasureText(text, style).x + gap;
+    float x = body.x + body.w / 2 - width / 2;
+    const float at = top - icon - rise;
+    for (std::size_t i = 0; i < charged.texts.size(); ++i) {
+        const std::string& text = charged.texts[i];
+        if (text.empty()) continue;
+        canvas.DrawImage(kNeedIcons[i], {x, at, icon, icon});
+        const float w = canvas.MeasureText(text, style).x;
+        canvas.DrawText(text, {x + icon + f, at + f, w + 2, icon}, shadow);
+        canvas.DrawText(text, {x + icon, at, w + 2, icon}, style);
+        x += icon + w + gap;
+    }
 }
 
 void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const MapView& view) {
@@ -283,62 +377,46 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
     for (const auto& [id, unit] : town.Units()) {
         if (!unit->BodyShown() || unit->Visual().empty()) continue;
         const UnitPictures& pictures = PicturesOf(unit->Visual());
-        const int frame = int(unit->WalkClock() * 4) % 2;
-        const std::string* picture = &pictures.idle;
-        switch (unit->AnimStatus()) {
-            case 1:
-            case 3:
-            case 11:
-            case 12:
-            case 13:
-                picture = unit->Data()->resources.food + unit->Data()->resources.gold +
-                                      unit->Data()->resources.cargo >
-                                  0
-                              ? &pictures.carry[frame]
-                              : &pictures.walk[frame];
-                break;
-            case 15:
-                picture = &pictures.push[frame];
-                break;
-            case 5:
-            case 14:
-                picture = &pictures.work[int(unit->WalkClock() * 2.5f) % 2];
-                break;
-            case 10:
-                picture = &pictures.fight[int(unit->WalkClock() * 3) % 2];
-                break;
-            case 8:
-                picture = &pictures.fight[0];
-                break;
-            case 2:
-                picture = &pictures.hit;
-                break;
-            default:
-                break;
-        }
+        const ResourceData& load = unit->Data()->resources;
+        const std::string* picture =
+            PoseOf(pictures, unit->AnimStatus(), load.food + load.gold + load.cargo > 0, unit->WalkClock());
         if (unit->HitTimeLeft() > 0) picture = &pictures.hit;
-        // Pictures face right; a unit heading to the screen's left is mirrored.
-        const float heading = unit->rotationY * std::numbers::pi_v<float> / 180;
-        const float screenX = std::sin(heading) * WorldCamera::Cos(camera.yaw) -
-                              std::cos(heading) * WorldCamera::Sin(camera.yaw);
-        const bool mirrored = screenX < -1e-3f;
-        sprites_.push_back({camera.Distance(unit->position), unit->position, picture, kUnitCanvas,
-                            kUnitAnchor, world, mirrored, unit.get(), kUnit});
-        if (unit->CartShown() && !unit->CartPicture().empty())
-            sprites_.push_back({camera.Distance(unit->CartPosition()), unit->CartPosition(),
-                                &unit->CartPicture(), kCartCanvas, kCartAnchor, world, mirrored, nullptr,
-                                kOther});
+        const bool mirrored = FacesLeft(camera, unit->rotationY);
+        const float distance = camera.Distance(unit->position);
+        if (unit->MountShown()) {
+            // The mount first, then its rider seated on its back.
+            const UnitPictures& mount = PicturesOf(unit->Mount());
+            sprites_.push_back({distance, unit->position, &mount.walk[int(unit->WalkClock() * 4) % 2],
+                                kMountCanvas, kMountAnchor, world, mirrored, nullptr, kOther});
+            sprites_.push_back({distance, unit->position + Vector3{0, UnitView::kRiderRaise, 0},
+                                &pictures.ride, kUnitCanvas, kUnitAnchor, world, mirrored, unit.get(),
+                                kUnit});
+        } else {
+            sprites_.push_back({distance, unit->position, picture, kUnitCanvas, kUnitAnchor, world, mirrored,
+                                unit.get(), kUnit});
+        }
+        if (const MineCart* cart = unit->Cart(); cart && !cart->picture.empty())
+            sprites_.push_back({camera.Distance(cart->position), cart->position, &cart->picture, kCartCanvas,
+                                kCartAnchor, world, FacesLeft(camera, cart->rotationY), nullptr, kOther});
+    }
+    const UnitPictures& waiterPictures = PicturesOf(Waiter::kVisual);
+    for (const Waiter& waiter : town.Waiters()) {
+        if (!waiter.shown) continue;
+        // On patrol it walks each stretch and wipes a table at its end; serving, it does what its guest does.
+        const std::string* picture =
+            waiter.AnimStatus() != 15 ? PoseOf(waiterPictures, waiter.AnimStatus(), false, waiter.WalkClock())
+            : waiter.Walking()        ? &waiterPictures.walk[int(waiter.WalkClock() * 4) % 2]
+                                      : &waiterPictures.idle;
+        sprites_.push_back({camera.Distance(waiter.position), waiter.position, picture, kUnitCanvas,
+                            kUnitAnchor, world, FacesLeft(camera, waiter.rotationY), nullptr, kOther});
     }
     const auto& animals = view.Animals();
     for (const auto& animal : animals.animals) {
         const std::string* picture =
             animals.Running() ? &kRabbitRun[int(animal.position.x * 1.7f + animal.position.z * 1.3f) & 1]
                               : &kRabbitRest;
-        const float heading = animal.rotationY * std::numbers::pi_v<float> / 180;
-        const float screenX = std::sin(heading) * WorldCamera::Cos(camera.yaw) -
-                              std::cos(heading) * WorldCamera::Sin(camera.yaw);
         sprites_.push_back({camera.Distance(animal.position), animal.position, picture, kRabbitCanvas,
-                            kRabbitAnchor, world, screenX < -1e-3f, nullptr, kOther});
+                            kRabbitAnchor, world, FacesLeft(camera, animal.rotationY), nullptr, kOther});
     }
     std::stable_sort(sprites_.begin(), sprites_.end(),
                      [](const Sprite& a, const Sprite& b) { return a.distance > b.distance; });
@@ -375,7 +453,8 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
     const float barW = 22 * std::max(0.7f, scale), barH = 4 * std::max(0.7f, scale);
     for (const auto& [id, unit] : town.Units()) {
         if (!unit->BodyShown()) continue;
-        const RectF body = UnitRect(camera, unit->position);
+        const RectF body =
+            UnitRect(camera, unit->position + Vector3{0, unit->MountShown() ? UnitView::kRiderRaise : 0, 0});
         if (!visible(body)) continue;
         float y = body.y - barH - 2;
         const auto bar = [&](float value, Color fill) {
@@ -399,7 +478,9 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
             canvas.DrawImage(kEmotion[unit->MoodShown()],
                              {body.x + body.w / 2 - r, y - 2 * r - 2, 2 * r, 2 * r},
                              colors::kWhite.Faded(fade));
+            y -= 2 * r + 4;
         }
+        DrawStressBars(canvas, *unit, body, y, scale);
     }
     // Hand-ins rise from the building they went to: still for a quarter second, then up 50 px.
     TextStyle upStyle;

@@ -24,6 +24,7 @@ GroundBounds SceneBounds(const Scene& scene, float margin = 8);
 std::vector<Vector3> ScenePoints(const Scene& scene);
 
 class MapView;
+class UnitView;
 
 class WorldRenderer {
   public:
@@ -65,9 +66,13 @@ class WorldRenderer {
     };
     // The pictures of one unit body, by pose and frame.
     struct UnitPictures {
-        std::string idle, hit, walk[2], work[2], carry[2], push[2], fight[2];
+        std::string idle, hit, ride, walk[2], work[2], carry[2], push[2], fight[2];
     };
     const UnitPictures& PicturesOf(const std::string& visual);
+    // The picture of a body for an animation code of the unit animator, `clock` seconds into it.
+    static const std::string* PoseOf(const UnitPictures& pictures, int animStatus, bool carrying,
+                                     float clock);
+    void DrawStressBars(Canvas& canvas, const UnitView& unit, RectF body, float top, float scale);
 
     std::size_t drawn_ = 0;
     std::vector<Sprite> sprites_;

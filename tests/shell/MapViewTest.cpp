@@ -11,7 +11,7 @@
 #include "platform/RecordingCanvas.h"
 #include "shell/MapComponents.h"
 #include "shell/PlaySession.h"
-#include "support/GameFixture.h"
+#include "support/MapViewFixture.h"
 #include "support/VectorMatchers.h"
 #include "town/TownData.h"
 #include "units/BuildingConfig.h"
@@ -34,49 +34,7 @@ bool Shows(const BuildingSlotView& slot, const std::string& picture) {
     return std::find(pictures.begin(), pictures.end(), picture) != pictures.end();
 }
 
-class MapViewTest : public GameFixture {
-  protected:
-    void Step(double seconds = 1.0 / 30) {
-        clock.Advance(TimeSpan::FromSeconds(seconds));
-        loop.Step(seconds);
-    }
-    void Load() {
-        session.openPopup = [this](const std::string& name, std::vector<std::any> args) {
-            opened.push_back({name, std::move(args)});
-        };
-        session.Start();
-        for (int i = 0; i < 200 && session.Loading(); ++i) Step();
-        ASSERT_FALSE(session.Loading());
-        ASSERT_TRUE(session.View() && session.View()->Town());
-        town = MapData::current->towns.front();
-    }
-    TownView& Town() { return *session.View()->Town(); }
-    std::shared_ptr<BuildingData> Build(int slot) {
-        town->UnlockBuilding(slot, true);
-        const auto building = town->GetBuildingBySlot(slot);
-        if (building && building->IsInBuilding()) town->FinishUnlockBuilding(building);
-        return town->GetBuildingBySlot(slot);
-    }
-    // Taps the screen at the ground point `ground`.
-    void TapAt(Vector3 ground) {
-        const Vector2 at = session.Rig().camera.Project(ground);
-        input.Press(at);
-        input.Release(at);
-        Step();
-    }
-
-    ScriptedInput input;
-    RecordingCanvas canvas;
-    RecordingAudio audio;
-    FrameLoop loop{input, canvas};
-    PlaySession session{loop, audio, false};
-    std::shared_ptr<TownData> town;
-    struct Opened {
-        std::string name;
-        std::vector<std::any> args;
-    };
-    std::vector<Opened> opened;
-};
+class MapViewTest : public MapViewFixture {};
 
 TEST_F(MapViewTest, UnitViewsFollowTheTownsUnitsByIdThroughRemovalsAndAddsInOneFrame) {
     Load();

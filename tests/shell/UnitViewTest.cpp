@@ -1,8 +1,9 @@
-// The unit view's pure pieces: the animation code of a status and the walk through a building's
-// working spots while a unit works there.
+// The unit view's pure pieces: the animation code of a status, the walk through a building's working
+// spots while a unit works there, and the waiter's patrol.
 #include <gtest/gtest.h>
 
 #include "shell/UnitView.h"
+#include "shell/Waiter.h"
 #include "support/VectorMatchers.h"
 
 namespace thornvale {
@@ -82,6 +83,43 @@ TEST(InWorkingWalk, WalksToEachSpotThenWorksThereForTheRestOfItsSlot) {
         EXPECT_EQ(pose->step, c.step) << c.points << " points at " << c.progress;
     }
     EXPECT_FALSE(InWorkingWalk(Line(0), {}, 0.5f, 10000, 1)) << "no walk on an empty path";
+}
+
+TEST(WaiterPatrol, EachStretchGetsAnEqualShareWalkedThenWaitedOut) {
+    // Three points one unit apart at speed 1 with a second's pause per point: a pass of 2 + 3 = 5 s,
+    // 2.5 s per stretch, of which 1 s is walking.
+    const BezierPathData path = Line(3);
+    const struct {
+        float p;
+        Vector3 position;
+        int step;
+    } cases[] = {
+        {0, {0, 0, 0}, -1},       {0.1f, {0.5f, 0, 0}, -1}, {0.3f, {1, 0, 0}, 0},
+        {0.6f, {1.5f, 0, 0}, -1}, {0.9f, {2, 0, 0}, 1},     {1, {2, 0, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        const PatrolPose pose = WaiterPatrol(path, c.p, 5, 1);
+        EXPECT_TRUE(Near(pose.position, c.position)) << c.p;
+        EXPECT_EQ(pose.step, c.step) << c.p;
+    }
+    // Nothing to walk: it waits at its first point.
+    EXPECT_EQ(WaiterPatrol(Line(1), 0.5f, 5, 1).step, 0);
+    EXPECT_EQ(WaiterPatrol(path, 0.5f, 0, 1).step, 0);
+    EXPECT_TRUE(Near(WaiterPatrol(path, 0.5f, 5, 0).position, {2, 0, 0}))
+        << "cannot move: at each end at once";
+
+    // The waiter goes there and back: a pass out, a pass home, and round again.
+    Waiter waiter({0, 0, 0}, {0, 0, 1});
+    waiter.SetPath(&path);
+    EXPECT_FLOAT_EQ(waiter.moveTime, 5);
+    const auto at = [&](float seconds) {
+        Waiter w = waiter;
+        w.Update(nullptr, DateTime(), seconds);
+        return w.position;
+    };
+    EXPECT_TRUE(Near(at(1.5f), at(8.5f))) << "0.3 of the way out and 0.3 of the way back meet";
+    EXPECT_TRUE(Near(at(1.5f), at(11.5f))) << "and again on the next round";
+    EXPECT_TRUE(Near(at(5), {2, 0, 0}));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "support/GameFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/PelletTown.h"
+#include "town/StressData.h"
+#include "town/TownData.h"
 #include "ui/GameUiRegistry.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupInfo.h"
@@ -23,6 +25,8 @@
 #include "ui/widgets/Localization.h"
 #include "ui/widgets/UIRoot.h"
 #include "units/BuildingConfig.h"
+#include "units/BuildingData.h"
+#include "units/UnitData.h"
 
 namespace thornvale {
 namespace {
@@ -178,6 +182,62 @@ TEST_F(GoldenPicture, PelletTownByDayAtNightAndInAFight) {
     session.Rig().camera.orthoSize = 14;
     step(0.2);
     ExpectPicture(platform, "pellet_fight");
+}
+
+// Close up by the tavern: a raider riding past, a farmer pushing his cart to drop food, the tavern's two
+// waiters (one serving a guest, whose needs fill as the stay goes on) and what another stay just charged.
+TEST_F(GoldenPicture, RiderCartWaitersAndStressBars) {
+    SdlPlatform platform(Offscreen());
+    FrameLoop loop(platform.GetInput(), platform.GetCanvas());
+    PlaySession session(loop, platform.GetAudio(), false);
+    const auto step = [&](double seconds) {
+        clock.Advance(TimeSpan::FromSeconds(seconds));
+        loop.Step(seconds);
+        platform.Present();
+    };
+    session.Start();
+    for (int i = 0; i < 200 && session.Loading(); ++i) step(1.0 / 30);
+    ASSERT_FALSE(session.Loading());
+    const auto town = MapData::current->towns.front();
+    constexpr int kFarm = 1, kTavern = 3;
+    for (const int slot : {kFarm, kTavern}) {
+        town->UnlockBuilding(slot, true);
+        if (const auto b = town->GetBuildingBySlot(slot); b && b->IsInBuilding())
+            town->FinishUnlockBuilding(b);
+    }
+    for (const auto& unit : std::vector(town->units)) town->RemoveUnit(unit);
+    step(1.0 / 30);
+    const auto tavern = town->GetBuildingBySlot(kTavern);
+    const Vector3 at = tavern->position();
+    const auto put = [&](int id, const char* kind, int side, Vector3 from, Vector3 to) {
+        auto unit = std::make_shared<UnitData>(id, kind, side, 0);
+        unit->position = from;
+        unit->MoveTo(clock.Now(), {from, to}, 1);
+        unit->status = UnitData::Status::MoveToBuilding;
+        town->units.push_back(unit);
+        return unit;
+    };
+    put(9101, "Raider", 2, at + Vector3{-4, 0, -16}, at + Vector3{20, 0, -16});
+    const auto farmer = put(9102, "Farmer", 0, at + Vector3{-8, 0, -10}, at + Vector3{16, 0, -10});
+    farmer->workingBd = kFarm;
+    farmer->resources.food = 8;
+    farmer->status = UnitData::Status::GoingDrop;
+    const auto guest = put(9103, "Farmer", 0, at + Vector3{1, 0, -5}, at + Vector3{1, 0, -5});
+    guest->stress.SetValue(StressData::HUNGER, 35);
+    guest->workingBd = kTavern;
+    guest->slot = 0;
+    guest->startTime = clock.Now();
+    guest->nextUpdateDate = clock.Now().AddSeconds(8);
+    tavern->workingUnits.push_back(guest->id);
+    guest->status = UnitData::Status::Working;
+    const auto rested = put(9104, "Smith", 0, at + Vector3{13, 0, -1}, at + Vector3{13, 0, -1});
+    rested->status = UnitData::Status::Idle;
+    session.Rig().camera.focus = at + Vector3{2, 0, -8};
+    session.Rig().camera.orthoSize = 18;
+    for (int i = 0; i < 30; ++i) step(0.1);
+    rested->AddStress(tavern->GetWorkingStress(rested.get()));
+    step(0.1);
+    ExpectPicture(platform, "pellet_rider_cart_waiters");
 }
 
 }  // namespace
