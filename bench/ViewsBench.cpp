@@ -1,6 +1,8 @@
 // A full frame of the town on the software renderer, offscreen at 540x960: the tick, the views and the
 // drawing of the first map with 500 units (goal: 8 ms, median and worst given), and the allocations a
-// steady frame makes, in all and in the views alone (goal for the views: none).
+// steady frame makes, in all and in the views alone (goal for the views: none). BM_TownFrameWindow is the
+// same frame in a window on the renderer SDL picks there (SDL_RENDER_DRIVER chooses one: opengl,
+// opengles2, software), without vsync; it needs a display and names its renderer in the label.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,16 +48,13 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace thornvale {
 namespace {
 
-void BM_TownFrame(benchmark::State& state) {
+void RunTownFrame(benchmark::State& state, const SdlOptions& options) {
     FreshStart();
     GlobalRandom::Seed(1234);
     ManualClock clock(DateTime::FromParts(2026, 3, 14, 9));
     ScopedClock scoped(clock);
-    SdlOptions options;
-    options.offscreen = true;
-    options.audio = false;
-    options.assets = THORNVALE_ASSETS_DIR;
     SdlPlatform platform(options);
+    state.SetLabel(platform.RendererName());
     FrameLoop loop(platform.GetInput(), platform.GetCanvas());
     PlaySession session(loop, platform.GetAudio(), false);
     session.Start();
@@ -102,7 +101,31 @@ void BM_TownFrame(benchmark::State& state) {
     state.counters["view_allocs_per_frame"] = double(viewAllocations) / kViewFrames;
     session.Shell().Quit();
 }
+
+SdlOptions TownFrameOptions() {
+    SdlOptions options;
+    options.audio = false;
+    options.assets = THORNVALE_ASSETS_DIR;
+    return options;
+}
+
+void BM_TownFrame(benchmark::State& state) {
+    SdlOptions options = TownFrameOptions();
+    options.offscreen = true;
+    RunTownFrame(state, options);
+}
 BENCHMARK(BM_TownFrame)->Arg(500)->ArgName("units")->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_TownFrameWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (DISPLAY is not set): run under X or xvfb-run");
+        return;
+    }
+    SdlOptions options = TownFrameOptions();
+    options.vsync = false;
+    RunTownFrame(state, options);
+}
+BENCHMARK(BM_TownFrameWindow)->Arg(500)->ArgName("units")->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 }  // namespace thornvale

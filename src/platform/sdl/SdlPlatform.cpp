@@ -39,7 +39,8 @@ SdlPlatform::SdlPlatform(const SdlOptions& options) {
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, flags);
         if (!window_) Fail("the window did not open");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        // SDL_RENDER_DRIVER, when set, picks the renderer (opengl, opengles2, software).
+        renderer_ = SDL_CreateRenderer(window_, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) Fail("no renderer");
@@ -66,6 +67,20 @@ SdlPlatform::~SdlPlatform() {
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();
+}
+
+std::string SdlPlatform::RendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return "unknown";
+    std::string name = info.name;
+    if (name.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+        if (const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* gl = get(kGlRenderer))
+                name += std::string(" (") + reinterpret_cast<const char*>(gl) + ")";
+    }
+    return name;
 }
 
 float SdlPlatform::UiScale() const {

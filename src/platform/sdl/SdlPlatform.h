@@ -22,6 +22,7 @@ struct SdlOptions {
     bool fullscreen = false;
     bool offscreen = false;  // no window: draw on a surface (headless frames, golden pictures, benchmarks)
     bool audio = true;
+    bool vsync = true;             // in a window: frames wait for the display (benchmarks turn it off)
     std::filesystem::path assets;  // the folder holding art/, sounds/, music/
     std::string title = "Thornvale";
 };
@@ -50,6 +51,9 @@ class SdlPlatform final : public ScreenCapture {
     bool SavePng(const std::string& file) override;
     // Follows the window's drawable size: the UI scale is its shorter side over 540.
     float UiScale() const;
+    // SDL's name of the renderer drawing the frames ("software", "opengl", ...), with the GL
+    // implementation's own renderer string when it is one of the GL renderers.
+    std::string RendererName() const;
 
   private:
     bool WritePng(const std::string& file) const;
