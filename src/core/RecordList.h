@@ -3,14 +3,12 @@
 //
 // The pass behaves as if the whole list were sorted by due date before every step, as the game's rules
 // describe it, but pays only for what changed: records report due-date changes (see DueDate), and the
-// list re-places just those in an order-statistic tree, so reading "the record at position i of the
-// sorted list" stays O(log n).
+// list re-places just those. The order is a run of short sorted blocks of plain entries, so placing a
+// record is two binary searches over contiguous memory and a short shift, and the records near the
+// front, which are all the pass reads, are found by counting a few block sizes.
 #include <cstdint>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/BaseData.h"
@@ -29,11 +27,13 @@ class RecordList {
     // Appends `record` unless that very object is already in the list; answers whether it was appended.
     bool Add(const std::shared_ptr<BaseData>& record);
     bool Contains(const BaseData& record) const { return record.list_ == this; }
-    std::size_t Count() const { return order_.size(); }
-    bool Empty() const { return order_.empty(); }
+    std::size_t Count() const { return count_; }
+    bool Empty() const { return count_ == 0; }
+    // Empties the list and ends a walk.
     void Clear();
 
-    // The records in due-date order (ties in no defined order), as a snapshot that actions may not disturb.
+    // The records in due-date order (equal dates in the order they entered), as a snapshot that actions
+    // may not disturb.
     std::vector<std::shared_ptr<BaseData>> Snapshot();
 
     // Runs the due records in date order: at most 1000 positions, records found removed are dropped without
@@ -41,33 +41,62 @@ class RecordList {
     // action.
     void RunDue(DateTime timeNow, const std::function<void()>& beforeAction);
 
+    // A walk over the records in the order they stand in when it begins, taken a few at a time while the
+    // tick goes on. Records the tick drops meanwhile are kept alive (and still visited) until the walk
+    // ends; records added meanwhile are not visited. Beginning a walk ends the one before.
+    void BeginWalk();
+    bool Walking() const { return walking_; }
+    // Visits up to `count` more records of the walk; answers whether any are left.
+    bool ContinueWalk(std::size_t count, const std::function<void(BaseData&)>& visit);
+    std::size_t WalkLength() const { return walk_.size(); }
+    void EndWalk();
+
   private:
     friend class DueDate;
 
-    // Due date in ticks, then arrival order. The date may be rewritten in place while the record stays
-    // between the same neighbours, which keeps the tree ordered without moving the node.
-    struct Key {
-        mutable std::int64_t ticks;
+    // Due date in ticks, then arrival order.
+    struct Entry {
+        std::int64_t ticks;
         std::uint64_t seq;
-        bool operator<(const Key& other) const {
+        BaseData* record;
+        bool operator<(const Entry& other) const {
             return ticks != other.ticks ? ticks < other.ticks : seq < other.seq;
         }
     };
-    using Tree = __gnu_pbds::tree<Key, std::shared_ptr<BaseData>, std::less<Key>, __gnu_pbds::rb_tree_tag,
-                                  __gnu_pbds::tree_order_statistics_node_update>;
+    using Block = std::vector<Entry>;
+    // A block is split when it reaches the larger size and merged into a neighbour below the smaller.
+    static constexpr std::size_t kBlockSplit = 64;
+    static constexpr std::size_t kBlockMerge = 16;
+
+    struct Place {
+        std::size_t block;
+        std::size_t index;
+    };
 
     void OnDueDateChanged(BaseData& record);
     void PlacePendingRecords();
-    void Erase(Tree::iterator it);
-    static Key KeyOf(const BaseData& record) { return {record.listKey_.Ticks(), record.listSeq_}; }
+    static Entry EntryOf(const BaseData& record) {
+        return {record.listKey_.Ticks(), record.listSeq_, const_cast<BaseData*>(&record)};
+    }
+    Place Find(const Entry& entry) const;
+    Entry& At(std::size_t position);
+    void Insert(const Entry& entry);
+    void RemoveAt(Place place);
+    void Drop(BaseData& record);
 
-    Tree order_;
-    // Each record's node in `order_`, found through its listPlace_ without searching the tree; freed
-    // entries are reused.
-    std::vector<Tree::iterator> places_;
+    std::vector<Block> blocks_;
+    std::vector<Entry> lastOf_;  // each block's last entry, searched without touching the blocks
+    std::size_t count_ = 0;
+    // The owning pointers, at each record's listPlace_; freed places are reused.
+    std::vector<std::shared_ptr<BaseData>> holders_;
     std::vector<std::uint32_t> freePlaces_;
     std::vector<BaseData*> pending_;  // records whose due date changed since they were placed
     std::uint64_t nextSeq_ = 0;
+
+    bool walking_ = false;
+    std::vector<BaseData*> walk_;
+    std::size_t walkNext_ = 0;
+    std::vector<std::shared_ptr<BaseData>> walkKeepAlive_;  // records dropped while a walk runs
 };
 
 }  // namespace thornvale
