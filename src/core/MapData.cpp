@@ -1,5 +1,6 @@
 #include "core/MapData.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/ConfigsManager.h"
@@ -24,6 +25,7 @@ constexpr float kSearchRange = 1000.0f;
 std::shared_ptr<MapData> MapData::current;
 bool MapData::modified = false;
 RecordList MapData::listData;
+const MapData* MapData::listWalkOwner_ = nullptr;
 
 MapData::MapData() : lastUpdateTime(GameData::Now()) {}
 
@@ -74,6 +76,7 @@ std::shared_ptr<MapData> MapData::LoadData(const std::string& name) {
 }
 
 void MapData::SaveData(MapData& instance) {
+    instance.FinishPhaseHooks();
     SaveDocuments::Write(nullptr, &instance, true);
 }
 
@@ -175,27 +178,73 @@ float MapData::GetDays() const {
 
 void MapData::StepDayClock() {
     if (lockDay) return;
-    const auto town = TownData::Current();
+    FinishPhaseHooks();  // a phase shorter than the spread: the one before is told in full first
     const auto& townConfig = ConfigsManager::town;
     float phaseMinutes;
     if (dayTime == DayTime::Night) {
-        if (town) town->day += 1;
+        if (const auto town = TownData::Current()) town->day += 1;
         dayTime = DayTime::Day;
-        for (const auto& record : listData.Snapshot()) record->OnNewDay();
         phaseMinutes = townConfig ? townConfig->dayInGameMin : 0;
     } else {
         dayTime = DayTime::Night;
-        for (const auto& record : listData.Snapshot()) record->OnNewNight();
         phaseMinutes = townConfig ? townConfig->nightInGameMin : 0;
     }
+    listData.BeginWalk();
+    listWalkOwner_ = this;
+    phaseHooksPending_ = true;
+    phaseHooksStart_ = crTime;
+    phaseHookStep_ = 0;
+    phaseHooksPerStep_ =
+        std::max(kPhaseHooksPerStep, (listData.WalkLength() + kPhaseHookSteps - 1) / kPhaseHookSteps);
     dayClock->startTime = crTime;
     dayClock->nextUpdateDate = crTime.AddMinutes(phaseMinutes);
-    if (town) {
+    StepPhaseHooks();
+}
+
+void MapData::StepPhaseHooks() {
+    const bool day = dayTime == DayTime::Day;
+    const bool more = listData.ContinueWalk(phaseHooksPerStep_, [day](BaseData& record) {
+        if (day)
+            record.OnNewDay();
+        else
+            record.OnNewNight();
+    });
+    if (!more) {
+        EndPhaseHooks();
+        return;
+    }
+    // Timed from the switch, not from the frame a step ran in, so the steps fall alike at any frame rate.
+    ++phaseHookStep_;
+    phaseHookClock_->startTime = crTime;
+    phaseHookClock_->nextUpdateDate =
+        phaseHooksStart_.AddSeconds(kPhaseHookStepSeconds * static_cast<double>(phaseHookStep_));
+    if (!listData.Contains(*phaseHookClock_)) {
+        phaseHookClock_->updateAction = [this] { StepPhaseHooks(); };
+        listData.Add(phaseHookClock_);
+    }
+}
+
+void MapData::EndPhaseHooks() {
+    listData.EndWalk();
+    phaseHooksPending_ = false;
+    phaseHookClock_->nextUpdateDate = DateTime::MaxValue();
+    if (const auto town = TownData::Current()) {
         if (dayTime == DayTime::Day)
             town->OnNewDay();
         else
             town->OnNewNight();
     }
+}
+
+void MapData::FinishPhaseHooks() {
+    if (!phaseHooksPending_) return;
+    // Loading a map empties the list and ends its walk; a walk begun since is another map's.
+    if (!listData.Walking() || listWalkOwner_ != this) {
+        phaseHooksPending_ = false;
+        return;
+    }
+    phaseHooksPerStep_ = listData.WalkLength();
+    StepPhaseHooks();
 }
 
 // ---- money ----

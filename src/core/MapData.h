@@ -139,10 +139,30 @@ class MapData {
         io("outMapPoints", outMapPoints);
     }
 
+    // When the phase switches, every record hears of it in the order the records stood in at the switch,
+    // 500 a step (a twentieth of the list in a list of more than 10000), one step at the switch and then
+    // one every 0.05 s of game time, so a big town's dawn is spread over at most a second of game time
+    // instead of landing in one frame; the town hears last. A small town hears all at once.
+    static constexpr std::size_t kPhaseHooksPerStep = 500;
+    static constexpr std::size_t kPhaseHookSteps = 20;
+    static constexpr double kPhaseHookStepSeconds = 0.05;
+    // Tells every record and then the town of the phase at once, if a switch is still being told; saving
+    // the map does so, since the walk is not stored.
+    void FinishPhaseHooks();
+
   private:
     void StepDayClock();
+    void StepPhaseHooks();
+    void EndPhaseHooks();
+
+    std::shared_ptr<BaseData> phaseHookClock_ = std::make_shared<BaseData>();  // the spread's later steps
+    bool phaseHooksPending_ = false;
+    DateTime phaseHooksStart_;
+    std::size_t phaseHookStep_ = 0;
+    std::size_t phaseHooksPerStep_ = kPhaseHooksPerStep;
 
     static RecordList listData;
+    static const MapData* listWalkOwner_;  // the map whose phase the list's walk tells
 };
 
 }  // namespace thornvale

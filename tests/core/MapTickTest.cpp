@@ -125,6 +125,77 @@ TEST_F(MapTick, DayClockAlternatesTellsRecordsFirstAndTheTownLast) {
     EXPECT_FLOAT_EQ(map->GetDays(), 1.0f);
 }
 
+// A record that notes its number when it hears of the night.
+struct NumberedHook : BaseData {
+    std::vector<std::string>* journal = nullptr;
+    int number = 0;
+    void OnNewNight() override { journal->push_back(std::to_string(number)); }
+};
+
+TEST_F(MapTick, ABigListHearsOfThePhaseInTimedStepsInItsOrderAndTheTownLast) {
+    // 1200 records, entered in an order unlike their due order; each step tells 500 of them.
+    const auto enter = [&] {
+        for (int i = 0; i < 1200; ++i) {
+            auto hook = std::make_shared<NumberedHook>();
+            hook->journal = &journal;
+            hook->number = (i * 7) % 1200;
+            hook->nextUpdateDate = kStart.AddHours(2).AddSeconds(hook->number);
+            MapData::AddData(hook);
+        }
+        map->InitNewDayClockEvent();
+    };
+    const DateTime dusk = kStart.AddMinutes(10);
+    std::vector<std::string> inDueOrder;
+    for (int i = 0; i < 1200; ++i) inDueOrder.push_back(std::to_string(i));
+    inDueOrder.push_back("town night");
+
+    enter();
+    clock.Set(dusk);
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(map->dayTime, DayTime::Night);
+    EXPECT_EQ(journal.size(), 499u);  // the first step at the switch: the day clock and 499
+    // Frames of a live run: the later steps fall 0.05 s and 0.1 s after the switch.
+    clock.Advance(TimeSpan::FromSeconds(0.04));
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(journal.size(), 499u);
+    clock.Advance(TimeSpan::FromSeconds(0.02));
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(journal.size(), 999u);
+    clock.Advance(TimeSpan::FromSeconds(0.05));
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(journal, inDueOrder);
+    const std::vector<std::string> live = journal;
+
+    // Coarse, late ticks tell the same records in the same order.
+    TearDown();
+    journal.clear();
+    SetUp();
+    enter();
+    clock.Set(dusk.AddSeconds(3));
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(journal.size(), 499u);
+    // The steps are timed from the switch; both are overdue here, and one runs a pass, as any record
+    // the pass re-enters below its position waits for the next.
+    clock.Advance(TimeSpan::FromSeconds(0.5));
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(journal.size(), 999u);
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(journal, live);
+
+    // A walk cut short (the map is being saved) is told in full at once.
+    TearDown();
+    journal.clear();
+    SetUp();
+    enter();
+    clock.Set(dusk);
+    map->ProcessFactoryData(clock.Now(), false);
+    map->FinishPhaseHooks();
+    EXPECT_EQ(journal, live);
+    clock.Advance(TimeSpan::FromSeconds(1));
+    map->ProcessFactoryData(clock.Now(), false);
+    EXPECT_EQ(journal, live);  // nobody is told twice
+}
+
 TEST_F(MapTick, LockedDayClockStaysDueUntilUnlocked) {
     map->InitAutoUpdateEvents();
     map->lockDay = true;
