@@ -19,6 +19,7 @@
 #include "core/GameData.h"
 #include "meta/AnalyticsManager.h"
 #include "platform/AdService.h"
+#include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -400,6 +401,7 @@ struct PlayArgs {
     bool fullscreen = false;
     bool debugDraw = false;
     bool verbose = false;
+    double clockSpeed = 1;
     CLI::Option* headlessFramesOption = nullptr;
     double headlessFrames = 0;
     std::string screenshot;
@@ -422,6 +424,11 @@ void AddPlayOptions(CLI::App& play, PlayArgs& args) {
         ->type_name("FILE")
         ->needs(args.headlessFramesOption);
     play.add_flag("--verbose", args.verbose, "log every message (taps, camera moves, loading) to stderr");
+    play.add_option("--clock-speed", args.clockSpeed,
+                    "run the game's clock X times as fast as the wall clock, from 1 to 100 (default 1): "
+                    "long waits pass quickly while trying things")
+        ->type_name("X")
+        ->check(Number("a number from 1 to 100", [](double v) { return v >= 1 && v <= 100; }));
 }
 
 int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir) {
@@ -435,6 +442,12 @@ int PlayCommand(const PlayArgs& args, const std::optional<std::string>& dataDir)
     if (args.headlessFramesOption->count() > 0) headlessFrames = static_cast<long>(args.headlessFrames);
     std::optional<std::string> screenshot;
     if (!args.screenshot.empty()) screenshot = args.screenshot;
+
+    // Installed before anything reads the time, so every date of the session is on the one clock.
+    const SystemClock wallClock;
+    const ScaledClock fastClock(wallClock, args.clockSpeed);
+    std::optional<ScopedClock> fastClockInstalled;
+    if (args.clockSpeed != 1) fastClockInstalled.emplace(fastClock);
 
     const auto folder = ResolveDataFolder(dataDir);
     Preferences::Install(SqliteStore::OpenInFolder(folder));

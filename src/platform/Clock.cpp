@@ -30,6 +30,10 @@ DateTime SystemClock::Now() const {
            TimeSpan(subTicks);
 }
 
+DateTime ScaledClock::Now() const {
+    return start_ + TimeSpan::FromSeconds((base_.Now() - start_).TotalSeconds() * speed_);
+}
+
 ScopedClock::ScopedClock(const Clock& clock) : previous_(Services::Installed().clock) {
     Clock::Install(&clock);
 }

@@ -33,6 +33,19 @@ class ManualClock final : public Clock {
     DateTime now_;
 };
 
+// Another clock sped up from the moment this one is made: `speed` seconds pass per second of `base`.
+// `thornvale play --clock-speed` runs on it, so a tester sees a long wait pass quickly.
+class ScaledClock final : public Clock {
+  public:
+    ScaledClock(const Clock& base, double speed) : base_(base), start_(base.Now()), speed_(speed) {}
+    DateTime Now() const override;
+
+  private:
+    const Clock& base_;
+    DateTime start_;
+    double speed_;
+};
+
 // Installs a clock for a scope and restores the previous one afterwards.
 class ScopedClock {
   public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DateTime.h"
+#include "platform/Clock.h"
 
 namespace thornvale {
 namespace {
@@ -45,6 +46,18 @@ TEST(DateTime, ArithmeticSaturates) {
     EXPECT_DOUBLE_EQ((t.AddMinutes(1.5) - t).TotalSeconds(), 90.0);
     EXPECT_DOUBLE_EQ((DateTime::MinValue() - DateTime::MaxValue()).TotalDays(),
                      -3652059.0 + 1.0 / 864000000000.0);
+}
+
+// The fast clock starts where its base stands and runs `speed` times as fast from there.
+TEST(ScaledClock, RunsSpeedTimesItsBaseFromWhereItStarted) {
+    const DateTime start = DateTime::FromParts(2026, 3, 1, 9);
+    ManualClock base(start);
+    const ScaledClock fast(base, 10);
+    EXPECT_EQ(fast.Now(), start);
+    base.Advance(TimeSpan::FromSeconds(3));
+    EXPECT_EQ(fast.Now(), start + TimeSpan::FromSeconds(30));
+    base.Advance(TimeSpan::FromSeconds(-1));  // a clock set back goes back, just as fast
+    EXPECT_EQ(fast.Now(), start + TimeSpan::FromSeconds(20));
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST_F(CommandLine, UsageErrorsExitWithTwoAndNameTheProblem) {
         {"play --size 10x10", "--size: '10x10' is not a size WxH"},
         {"play --headless-frames 0", "--headless-frames: '0' is not a whole number from 1"},
         {"play --screenshot shot.png", "--screenshot requires --headless-frames"},
+        {"play --clock-speed 0.5", "--clock-speed: '0.5' is not a number from 1 to 100"},
         {"scene", "expected: scene check MAP"},
         {"scene check", "scene check: MAP is required"},
         {"save", "save: expected export, import or check"},
