@@ -52,6 +52,7 @@ float TutorialManager::Zoom(const TutorialConfig::TutorialStepConfig& step) cons
 
 void TutorialManager::SwitchOff() {
     finished_ = true;
+    DebugLog::Log("tutorial: finished");
     view_.Finish();
 }
 

@@ -33,6 +33,8 @@ class TutorialManager {
     void UpdateTutorial(bool init);
 
     int Index() const { return index_; }
+    // The step being played, or null.
+    const TutorialConfig::TutorialStepConfig* Step() const;
     // Switched off: every step is done.
     bool Finished() const { return finished_; }
 
@@ -41,7 +43,6 @@ class TutorialManager {
     static int CompareObjects(const std::optional<Json>& a, int b);
 
   private:
-    const TutorialConfig::TutorialStepConfig* Step() const;
     float Zoom(const TutorialConfig::TutorialStepConfig& step) const;
     void RunStartActions(const TutorialConfig::TutorialStepConfig& step);
     void AddTutorialUnit(const TutorialConfig::AddUnitConfig& add);

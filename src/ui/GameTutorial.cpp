@@ -1,18 +1,25 @@
 #include "ui/GameTutorial.h"
 
+#include <any>
+#include <vector>
+
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
 #include "core/WorldMapConfig.h"
+#include "shell/BuildingSlotView.h"
 #include "town/TownData.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupUnitsManager.h"
+#include "units/BuildingConfig.h"
+#include "units/UnitData.h"
 
 namespace thornvale {
 
 namespace {
 
 const std::string kUnits = "Map/Town/Units/";
+const std::string kBuildings = "Map/Town/Buildings/";
 
 // The tutorial plays on the first location of the world map.
 std::string TutorialMap() {
@@ -29,9 +36,25 @@ GameTutorial::GameTutorial(GameWindow& window, FrameLoop& loop) : window_(window
     auto& anyPopupOpen = window_.Session().ui.anyPopupOpen;
     popupOpen_ = anyPopupOpen;
     anyPopupOpen = [this] { return (driver_ && !driver_->Finished()) || (popupOpen_ && popupOpen_()); };
+    // Under the mask a tap reaches the map only through the hole, on the building the hand points at.
+    // A unit standing in front of it would take the tap (units are hit first) and open its own popup,
+    // which the mask leaves no way to close: the tap opens the building's popup instead.
+    auto& openPopup = window_.Session().openPopup;
+    openPopup_ = openPopup;
+    openPopup = [this](const std::string& className, std::vector<std::any> args) {
+        if (className == "PopupUnitInfo")
+            if (const auto slot = MaskedBuildingSlot()) {
+                const auto town = TownData::Current();
+                const PopupRequest request = BuildingSlotPopup(town->GetBuildingBySlot(*slot), *slot);
+                if (openPopup_) openPopup_(request.name, request.Args());
+                return;
+            }
+        if (openPopup_) openPopup_(className, std::move(args));
+    };
 }
 
 GameTutorial::~GameTutorial() {
+    window_.Session().openPopup = openPopup_;
     window_.Session().ui.anyPopupOpen = popupOpen_;
     loop_.Remove(step_);
     Stop();
@@ -42,15 +65,34 @@ std::optional<Vector3> GameTutorial::Find(const std::string& path) const {
         const auto town = TownData::Current();
         if (!town) return std::nullopt;
         const std::string name = path.substr(kUnits.size());
-        for (auto it = town->units.rbegin(); it != town->units.rend(); ++it)
-            if (*it && (*it)->name == name && !(*it)->IsLeavedTown())
-                return (*it)->GetCurrentPosition(GameData::Now());
-        return std::nullopt;
+        // The unit the tutorial added and holds still comes first: a newer one of that name (a raider
+        // the camp sent meanwhile) walks on and may be gone before the player's order reaches it.
+        std::shared_ptr<UnitData> newest, held;
+        for (auto it = town->units.rbegin(); it != town->units.rend() && !held; ++it)
+            if (*it && (*it)->name == name && !(*it)->IsLeavedTown()) {
+                if (!newest) newest = *it;
+                if ((*it)->locked) held = *it;
+            }
+        const auto& unit = held ? held : newest;
+        if (!unit) return std::nullopt;
+        return unit->GetCurrentPosition(GameData::Now());
     }
     const Scene* scene = window_.Session().MapScene();
     const SceneObject* object = scene ? scene->Find(path) : nullptr;
     if (!object || !object->ActiveInHierarchy()) return std::nullopt;
     return object->WorldPosition();
+}
+
+std::optional<int> GameTutorial::MaskedBuildingSlot() const {
+    const auto* step = driver_ && !driver_->Finished() ? driver_->Step() : nullptr;
+    if (!step || !step->hand || !step->hand->showMask || step->hand->target.rfind(kBuildings, 0) != 0)
+        return std::nullopt;
+    const auto at = Find(step->hand->target);
+    if (!at || !TownData::Current()) return std::nullopt;
+    const auto& slots = ConfigsManager::buildingSlots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && (slots[i]->position - *at).Magnitude() < 0.01f) return static_cast<int>(i);
+    return std::nullopt;
 }
 
 void GameTutorial::Stop() {

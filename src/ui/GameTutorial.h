@@ -2,13 +2,14 @@
 // The tutorial in the window: once the first location's map has loaded and the player has steps left,
 // it puts the tutorial's overlay over the UI and runs the step machine in every frame's views stage,
 // after the UI. Scene objects are found in the map's scene by name path; "Map/Town/Units/<name>" is
-// the newest unit of that name.
+// the unit of that name the tutorial holds still, else the newest one.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/FrameLoop.h"
+#include "shell/PopupOpener.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/TutorialOverlay.h"
 
@@ -30,6 +31,8 @@ class GameTutorial {
 
   private:
     std::optional<Vector3> Find(const std::string& path) const;
+    // The slot of the building the step's masked hand points at, if it points at one.
+    std::optional<int> MaskedBuildingSlot() const;
     void Stop();
 
     GameWindow& window_;
@@ -39,6 +42,7 @@ class GameTutorial {
     std::unique_ptr<TutorialManager> driver_;
     std::string map_;                  // the map the driver runs on
     std::function<bool()> popupOpen_;  // the window's own answer, given back when the tutorial goes
+    NamedPopupOpener openPopup_;       // the window's opener of the map's popups, likewise
 };
 
 }  // namespace thornvale

@@ -1,5 +1,8 @@
 #include "ui/PopupTutorial.h"
 
+#include <cmath>
+
+#include "platform/DebugLog.h"
 #include "ui/PopupLayout.h"
 
 namespace thornvale {
@@ -70,7 +73,7 @@ void PopupTutorial::ShowMessage(const std::string& msg, const std::string& image
     }
     typing_ = !msg_.empty();
     wait_ = kTypeDelay;
-    if (!typing_ && tapToNext_) nextObj->SetActive(true);
+    if (!typing_) InviteTap();
 }
 
 void PopupTutorial::Update(float dt) {
@@ -94,8 +97,17 @@ void PopupTutorial::TypeStep() {
     messageText->SetText(WithoutTags(Typed()));
     if (shown_ >= msg_.size()) {
         typing_ = false;
-        if (tapToNext_) nextObj->SetActive(true);
+        InviteTap();
     }
+}
+
+void PopupTutorial::InviteTap() {
+    if (!tapToNext_) return;
+    nextObj->SetActive(true);
+    // Where to tap, for whoever plays from the log (the window test).
+    const Vector2 at = btnNext->WorldPosition();
+    DebugLog::Log("tutorial: message waits for a tap at " + std::to_string(std::lround(at.x)) + "," +
+                  std::to_string(std::lround(at.y)));
 }
 
 void PopupTutorial::OnNextBtnClick() {

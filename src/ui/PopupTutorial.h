@@ -45,6 +45,8 @@ class PopupTutorial : public PopupBase {
 
   private:
     void TypeStep();
+    // Shows the marker of a tap-to-go-on text that is whole.
+    void InviteTap();
 
     std::string msg_;
     std::size_t at_ = 0;     // byte index of the character reached

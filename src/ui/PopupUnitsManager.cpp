@@ -208,8 +208,14 @@ void PopupUnitsManager::OnAssign(const std::shared_ptr<UnitData>& unit) {
         return;
     }
     if (targetUnit) {
+        // The enemy merged, left or fell since the list opened: nothing is left to attack from it (and
+        // under the tutorial's mask an open list with a dead button would leave no way on).
+        if (targetUnit->removed || targetUnit->IsLeavedTown()) {
+            Dismiss();
+            return;
+        }
         // Contact fights may have filled the areas since the list opened: open it only if it still can.
-        if (targetUnit->removed || town->CanSetupFighting(*unit, *targetUnit)) return;
+        if (town->CanSetupFighting(*unit, *targetUnit)) return;
         town->SetupFighting(unit, targetUnit, true);
         MapData::modified = true;
         Dismiss();

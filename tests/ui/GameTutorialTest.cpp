@@ -111,6 +111,73 @@ TEST_F(GameTutorialTest, ThePairThatCanMergeHeadsTheUnitList) {
     PopupUnitsManager::sortingUnitIDs.reset();
 }
 
+// Under the mask the tap lands in the hole on the barracks; a warrior standing in front of them would
+// take it and open its own popup, whose close button the mask covers. The barracks' popup opens.
+TEST_F(GameTutorialTest, AUnitInFrontOfTheBuildingTheHandPointsAtDoesNotTakeTheTap) {
+    GameData::Instance = std::make_shared<GameData>();
+    GameData::Instance->Init();
+    GameData::Instance->tutorial = ConfigsManager::tutorial->GetIndex("tap_barracks_again");
+    GameWindow window(loop, audio, false);
+    GameTutorial tutorial(window, loop);
+    window.Start();
+    for (int i = 0; i < 300 && window.Loading(); ++i) Step();
+    ASSERT_FALSE(window.Loading());
+    const auto town = TownData::Current();
+    constexpr int kBarracks = 8;
+    town->UnlockBuilding(kBarracks, true);
+    clock.Advance(TimeSpan::FromMinutes(1));  // built
+    Frames(30);                               // and the camera's glide to them
+    // A warrior stands just in front of the barracks, its body over the hole.
+    const Vector2 hole = window.Root().Find("Tutorial/Driver")->WorldPosition();
+    const WorldCamera& camera = window.Session().Rig().camera;
+    const auto warrior = town->AddUnit("Warrior", kBarracks, 0, {}, false);
+    warrior->locked = true;
+    warrior->path.movePoints.clear();
+    warrior->SetPosition(camera.Unproject(hole + Vector2{0, 20}));
+    Frames(2);
+    const auto wanted = window.Session().View()->Tap(hole, camera);
+    ASSERT_TRUE(wanted);
+    ASSERT_EQ(wanted->name, "PopupUnitInfo") << "the warrior stands over the hole";
+
+    Tap(hole);
+    Frames(2);
+    EXPECT_FALSE(window.Root().Find("GUIManager/Popups/PopupUnitInfo"));
+    EXPECT_EQ(GameData::Instance->tutorial, ConfigsManager::tutorial->GetIndex("hire_second"));
+}
+
+// The hand points at the raider the tutorial added and holds still, not at a newer one the camp sent,
+// which walks on and may merge or leave before the warrior's order reaches it.
+TEST_F(GameTutorialTest, TheHandPointsAtTheRaiderTheTutorialHoldsNotANewerOne) {
+    GameData::Instance = std::make_shared<GameData>();
+    GameData::Instance->Init();
+    GameData::Instance->tutorial = ConfigsManager::tutorial->GetIndex("raid");
+    GameWindow window(loop, audio, false);
+    GameTutorial tutorial(window, loop);
+    window.Start();
+    for (int i = 0; i < 300 && window.Loading(); ++i) Step();
+    ASSERT_FALSE(window.Loading());
+    Frames(2);
+    const auto town = TownData::Current();
+    ASSERT_TRUE(town->GetUnitByName("Raider"));
+    const auto held = town->units.back();
+    ASSERT_TRUE(held->locked);
+    const auto newer = town->AddUnit("Raider", held->fromBd, 0, {}, false);
+    ASSERT_GT(newer->id, held->id);
+    newer->path.movePoints.clear();
+    newer->SetPosition(held->GetCurrentPosition(GameData::Now()) + Vector3{8, 0, 0});
+
+    auto* message = window.Root().Find<PopupTutorial>("GUIManager/Popups/PopupTutorial");
+    ASSERT_TRUE(message);
+    Frames(120);  // typed out
+    Tap(message->btnNext->WorldPosition());
+    Frames(30);  // the camera's glide
+    ASSERT_EQ(GameData::Instance->tutorial, ConfigsManager::tutorial->GetIndex("tap_raider"));
+    const Vector2 hand = window.Root().Find("Tutorial/Driver")->WorldPosition();
+    const Vector2 at = window.Session().Rig().camera.Project(held->GetCurrentPosition(GameData::Now()));
+    EXPECT_NEAR(hand.x, at.x, 1);
+    EXPECT_NEAR(hand.y, at.y, 1);
+}
+
 // The whole tutorial in the window, played as a player would: tap the message once it is typed out, tap
 // where the hand rests, and otherwise wait. It reaches its end: no random event covers what the hand
 // points at while the tutorial runs.

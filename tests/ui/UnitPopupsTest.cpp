@@ -133,6 +133,20 @@ TEST_F(UnitPopups, AttackFromTheListOpensTheFightOnlyWhileItStillCan) {
     EXPECT_TRUE(list->destroyed);
 }
 
+// The enemy merged with another of its camp after the list opened: the order closes the list, no fight.
+TEST_F(UnitPopups, AttackOnAnEnemyThatIsGoneClosesTheList) {
+    const auto warrior = Warrior();
+    const auto raider = Raider();
+    auto* list = OpenWarriors({raider});
+    UIUnitInfoItem* row = RowOf(*list, warrior);
+    ASSERT_TRUE(row && row->fightBtn->ActiveSelf());
+    town->RemoveUnit(raider);
+    EXPECT_TRUE(Click(row->fightBtn));
+    EXPECT_TRUE(list->destroyed);
+    EXPECT_EQ(warrior->fightingAreaId, 0);
+    EXPECT_TRUE(town->fightingAreas.empty());
+}
+
 TEST_F(UnitPopups, TheMineListAssignsFreeWarriorsOnlyAndStaysOpen) {
     const auto mine = Build(kMine);
     const auto worker = Warrior(), leaver = Warrior();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real X window on a virtual display, in two sessions, each entering the first location
-# from the world map. A new player's: the window shows the map, the tutorial is played by clicks through
-# its first steps (the welcome, the farm's slot, its build button), and the window's close button saves.
+# from the world map. A new player's: the window shows the map, the tutorial is played by clicks to its
+# end (building, two hires, a merge, the first fight), and the window's close button saves.
 # Then a player past the tutorial: a click on the home opens its popup and a click beside it closes it,
 # a drag moves the camera, a click reaches the game as a tap, and closing saves again.
 # usage: window_test.sh THORNVALE_BINARY
@@ -45,7 +45,7 @@ export ASAN_OPTIONS=detect_leaks=0
 # Starts the game on the test's store: the world map shows first, and a click on the first location's
 # marker (where the log says it is) enters its map. Waits for the map.
 start_game() {
-  "$game" --data-dir "$work/data" play --verbose >"$work/game.log" 2>&1 &
+  "$game" --data-dir "$work/data" play --verbose "$@" >"$work/game.log" 2>&1 &
   game_pid=$!
   wait_for "world map: Pellet Valley at"
   window=$(xdotool search --sync --name '^Thornvale$' | head -1)
@@ -71,35 +71,35 @@ close_game() {
   grep -q "quit: the game was saved" "$work/game.log" || fail "the quit hook did not run"
   "$game" --data-dir "$work/data" save check | grep -q "factory_data_pellet.*valid" || fail "no saved map"
 }
-# Where the tutorial's hand rested last since step $1 started, as "x y" in window pixels.
-hand_at() {
-  awk -v step="tutorial: step $1 " 'index($0, step) { seen = 1 } seen && /tutorial: hand at/ { at = $NF }
+# The number of the tutorial step started last.
+tutorial_step() {
+  sed -n 's/.*tutorial: step \([0-9]*\) .*/\1/p' "$work/game.log" | tail -1
+}
+# Where the tutorial last asked for a tap since step $1 started, as "x y" in window pixels: the hand
+# resting on what to tap, or the message's box once a tap-to-go-on text is whole.
+tutorial_tap_at() {
+  awk -v step="tutorial: step $1 " 'index($0, step) { seen = 1; at = "" }
+    seen && (/tutorial: hand at / || /tutorial: message waits for a tap at /) { at = $NF }
     END { if (at != "") { sub(",", " ", at); print at } }' "$work/game.log"
 }
-# Clicks at $2 $3 until step $1 starts: a tap while the message still types is ignored.
-click_until_step() {
-  for _ in $(seq 20); do
-    xdotool mousemove --window "$window" "$2" "$3" click 1
-    for _ in $(seq 10); do
-      grep -q "tutorial: step $1 " "$work/game.log" && return 0
-      sleep 0.1
-    done
-  done
-  fail "clicks at $2,$3 did not start tutorial step $1"
-}
-# Waits for the hand to rest in step $1, then clicks there until step $2 starts.
-click_hand() {
-  local at=""
-  for _ in $(seq 200); do
-    at=$(hand_at "$1")
-    [ -n "$at" ] && break
+# Plays the tutorial to its end as a player would: taps where it asks, and waits through the steps
+# that finish by themselves (a construction, a training, a merge, a fight). A tap that has not moved
+# the tutorial on within 2 s (a popup still sliding in) is given again.
+play_tutorial() {
+  local step="" at="" last="" since=0 deadline=$((SECONDS + 70))
+  until grep -q "tutorial: finished" "$work/game.log"; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended during tutorial step $step"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the tutorial stalled at step $step"
+    step=$(tutorial_step)
+    at=$(tutorial_tap_at "$step")
+    since=$((since + 1))
+    if [ -n "$at" ] && { [ "$step $at" != "$last" ] || [ "$since" -ge 20 ]; }; then
+      # shellcheck disable=SC2086
+      xdotool mousemove --window "$window" $at click 1
+      last="$step $at" since=0
+    fi
     sleep 0.1
   done
-  [ -n "$at" ] || fail "the hand of tutorial step $1 never rested"
-  sleep 0.5 # a resting hand may still be on a popup's last frames of sliding in
-  at=$(hand_at "$1")
-  # shellcheck disable=SC2086
-  click_until_step "$2" $at
 }
 
 # The map's first frame may still be on its way to the screen, under the loading popup's fade: look a
@@ -115,31 +115,36 @@ see_meadow() {
   awk -v g="$green" 'BEGIN { exit !(g > 0.10) }' || fail "the screenshot shows little meadow ($green of the window)"
 }
 
-# ---- a new player
-start_game
+# ---- a new player, on a clock ten times as fast, so the constructions and trainings take seconds
+start_game --clock-speed 10
 see_meadow
 
-# The welcome message takes a tap on its box (the bottom of the window); the hand then points at the
-# farm's slot, and then at the build button of the popup the slot opened.
+# From the welcome through building, two hires, the merge and the first fight to the end.
 wait_for "tutorial: step 0 welcome"
-click_until_step 1 270 846
-click_hand 1 2
-click_hand 2 3
-grep -q "tutorial: step 3 farm_wait" "$work/game.log" || fail "the farm's build did not start"
+play_tutorial
+for step in farm_wait hire_first merge_wait fight; do
+  grep -q "tutorial: step [0-9]* $step\$" "$work/game.log" || fail "the tutorial passed no step $step"
+done
 close_game
 
 # ---- the same player past the tutorial (its tap blockers would take the drag), nothing else pending
 "$game" --data-dir "$work/data" save export "$work/save.json" >/dev/null
-python3 - "$work/save.json" <<'PY'
+python3 - "$work/save.json" "$here/../../assets/Configs/tutorial.json" <<'PY'
 import json, sys
 save = json.load(open(sys.argv[1]))
 profile = save["documents"]["data"]
-assert profile["tutorial"] >= 3, profile["tutorial"]
+steps = len(json.load(open(sys.argv[2]))["steps"])
+assert profile["tutorial"] == steps, (profile["tutorial"], steps)
 profile["tutorial"] = profile["tutorialMax"] = 1000
 # Nothing may cover the map: no random event left to offer, no daily gift due before tomorrow.
 profile["eventData"]["crIssues"] = []
 profile["eventData"]["activedIssues"] = list(range(100))
 profile["dailyReward"]["nextDate"] = "9999-01-01T00:00:00.0000000"
+# The tutorial's fast clock may have ended in the night: the meadow shows its colours by day.
+pellet = save["documents"]["factory_data_pellet"]
+pellet["dayTime"] = 1
+pellet["dayClock"]["startTime"] = pellet["crTime"]
+pellet["dayClock"]["nextUpdateDate"] = "9999-01-01T00:00:00.0000000"
 json.dump(save, open(sys.argv[1], "w"))
 PY
 "$game" --data-dir "$work/data" save import "$work/save.json" >/dev/null
@@ -181,4 +186,4 @@ wait_for "camera: focus"
 xdotool mousemove --window "$window" 120 150 click 1
 wait_for "tap: screen"
 close_game
-echo "ok: the window showed the map ($green meadow), played the tutorial's first steps, opened the home's popup on a click, took a drag and a tap, and saved on close"
+echo "ok: the window showed the map ($green meadow), played the tutorial to its end, opened the home's popup on a click, took a drag and a tap, and saved on close"
