@@ -10,7 +10,7 @@ DueDate& DueDate::operator=(DateTime value) {
     return *this;
 }
 
-void DueDate::ReadJson(const Json& j, const std::string& path) {
+void DueDate::ReadJson(const JsonNode& j, const std::string& path) {
     DateTime value;
     ReadJsonValue(j, value, path);
     *this = value;
@@ -18,6 +18,10 @@ void DueDate::ReadJson(const Json& j, const std::string& path) {
 
 void DueDate::WriteJson(Json& j) const {
     WriteJsonValue(j, value_);
+}
+
+void DueDate::WriteJsonText(std::string& out) const {
+    thornvale::WriteJsonText(out, value_);
 }
 
 BaseData::BaseData(const BaseData& other)

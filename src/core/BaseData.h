@@ -36,8 +36,9 @@ class DueDate {
     friend bool operator==(const DueDate& a, DateTime b) { return a.value_ == b; }
     friend auto operator<=>(const DueDate& a, DateTime b) { return a.value_ <=> b; }
 
-    void ReadJson(const Json& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const std::string& path);
     void WriteJson(Json& j) const;
+    void WriteJsonText(std::string& out) const;
 
   private:
     DateTime value_;

@@ -53,7 +53,7 @@ std::optional<T> ConfigsManager::LoadConfig(const std::string& fileName) {
         DebugLog::LogError(path + ": configuration file is missing");
         return std::nullopt;
     }
-    Json document;
+    JsonDocument document;
     try {
         document = ParseJsonText(*text, path);  // the message already names the file
     } catch (const JsonError& e) {
@@ -61,7 +61,7 @@ std::optional<T> ConfigsManager::LoadConfig(const std::string& fileName) {
     }
     T out{};
     try {
-        ReadJsonValue(document, out, "");
+        ReadJsonValue(document.Root(), out, "");
     } catch (const JsonError& e) {
         detail::ThrowConfigFieldError(path, e);
     }

@@ -16,9 +16,9 @@ bool GameData::modified = false;
 
 std::shared_ptr<GameData> GameData::ParseDocument(std::string_view text) {
     auto data = std::make_shared<GameData>();
-    const Json document = ParseJsonText(text, SaveDocuments::kProfileKey);
-    if (!document.is_object()) ThrowJsonError(SaveDocuments::kProfileKey, "expected an object");
-    ReadJsonValue(document, *data, SaveDocuments::kProfileKey);
+    const JsonDocument document = ParseJsonText(text, SaveDocuments::kProfileKey);
+    if (!document.Root().is_object()) ThrowJsonError(SaveDocuments::kProfileKey, "expected an object");
+    ReadJsonValue(document.Root(), *data, SaveDocuments::kProfileKey);
     return data;
 }
 

@@ -33,9 +33,9 @@ MapData::MapData() : lastUpdateTime(GameData::Now()) {}
 
 std::shared_ptr<MapData> MapData::ParseDocument(std::string_view text) {
     auto map = std::make_shared<MapData>();
-    const Json document = ParseJsonText(text, "map");
-    if (!document.is_object()) ThrowJsonError("map", "expected an object");
-    ReadJsonValue(document, *map, "map");
+    const JsonDocument document = ParseJsonText(text, "map");
+    if (!document.Root().is_object()) ThrowJsonError("map", "expected an object");
+    ReadJsonValue(document.Root(), *map, "map");
     return map;
 }
 

@@ -49,16 +49,29 @@ class OrderedMap {
 
     bool operator==(const OrderedMap&) const = default;
 
-    void ReadJson(const Json& j, const std::string& path) {
+    void ReadJson(const JsonNode& j, const std::string& path) {
         entries_.clear();
         if (j.is_null()) return;
         if (!j.is_object()) ThrowJsonError(path, "expected an object of named entries");
+        entries_.reserve(j.size());
+        // A document's names are distinct, so each entry is appended without a search.
         for (auto it = j.begin(); it != j.end(); ++it)
-            ReadJsonValue(it.value(), (*this)[it.key()], JsonChildPath(path, it.key()));
+            ReadJsonValue(it.value(), entries_.emplace_back(std::string(it.key()), T{}).second,
+                          JsonChildPath(path, it.key()));
     }
     void WriteJson(Json& j) const {
         j = Json::object();
         for (const auto& [key, value] : entries_) WriteJsonValue(j[key], value);
+    }
+    void WriteJsonText(std::string& out) const {
+        out += '{';
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (i > 0) out += ',';
+            AppendJsonString(out, entries_[i].first);
+            out += ':';
+            thornvale::WriteJsonText(out, entries_[i].second);
+        }
+        out += '}';
     }
 
   private:

@@ -95,7 +95,7 @@ void WriteObject(const SceneObject& o, Json& out) {
 
 // ---- values ----
 
-void SceneVector3::ReadJson(const Json& j, const std::string& path) {
+void SceneVector3::ReadJson(const JsonNode& j, const std::string& path) {
     if (!j.is_array() || j.size() != 3) ThrowJsonError(path, "expected [x, y, z]");
     float xyz[3];
     for (std::size_t i = 0; i < 3; ++i)
@@ -108,13 +108,13 @@ void SceneVector3::WriteJson(Json& j) const {
     j = Json::array({FiniteForJson(value.x), FiniteForJson(value.y), FiniteForJson(value.z)});
 }
 
-void TemplateRef::ReadJson(const Json& j, const std::string& where) {
+void TemplateRef::ReadJson(const JsonNode& j, const std::string& where) {
     if (j.is_null()) {
         path.clear();
         return;
     }
     if (!j.is_string()) ThrowJsonError(where, "expected a resource path as text");
-    path = j.get<std::string>();
+    path = j.Text();
 }
 
 void TemplateRef::WriteJson(Json& j) const {
@@ -124,14 +124,14 @@ void TemplateRef::WriteJson(Json& j) const {
         j = path;
 }
 
-void ObjectRef::ReadJson(const Json& j, const std::string& path) {
+void ObjectRef::ReadJson(const JsonNode& j, const std::string& path) {
     target_ = nullptr;
     if (j.is_null()) {
         path_.clear();
         return;
     }
     if (!j.is_string()) ThrowJsonError(path, "expected an object path as text");
-    path_ = j.get<std::string>();
+    path_ = j.Text();
     if (path_.empty()) ThrowJsonError(path, "an empty object path; write null for none");
 }
 
@@ -180,7 +180,7 @@ void ObjectRef::Resolve(SceneObject& self, const std::string& fieldPath, bool re
     target_ = at;
 }
 
-void detail::CheckSceneFieldNames(const Json& fields, const std::string& path,
+void detail::CheckSceneFieldNames(const JsonNode& fields, const std::string& path,
                                   const std::vector<const char*>& names) {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         if (it.key() == "type") continue;
@@ -281,13 +281,13 @@ SceneObject* Scene::FindByName(std::string_view name) const {
     return found;
 }
 
-SceneObject& Scene::BuildObject(const Json& j, SceneObject* parent, const std::string& where) {
+SceneObject& Scene::BuildObject(const JsonNode& j, SceneObject* parent, const std::string& where) {
     const std::string at = parent ? parent->Path() : std::string("(top)");
     if (!j.is_object()) throw SceneError(where + ": " + at + ": expected an object");
-    const auto name = j.find("name");
-    if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+    const JsonNode* name = j.Find("name");
+    if (!name || !name->is_string() || name->Text().empty())
         throw SceneError(where + ": " + at + ": an object without a name");
-    const std::string& text = name->get_ref<const std::string&>();
+    const std::string text(name->Text());
     if (text.find('/') != std::string::npos || text == "." || text == "..")
         throw SceneError(where + ": " + at + ": '" + text + "' is not a usable object name");
 
@@ -297,7 +297,7 @@ SceneObject& Scene::BuildObject(const Json& j, SceneObject* parent, const std::s
         for (auto it = j.begin(); it != j.end(); ++it) {
             const bool known =
                 std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) != std::end(kObjectKeys);
-            if (!known) ThrowJsonError(path + ": " + it.key(), "unknown field");
+            if (!known) ThrowJsonError(path + ": " + std::string(it.key()), "unknown field");
         }
         JsonReader reader(j, path);
         bool active = true;
@@ -315,16 +315,15 @@ SceneObject& Scene::BuildObject(const Json& j, SceneObject* parent, const std::s
         throw SceneError(e.what());
     }
 
-    if (const auto components = j.find("components"); components != j.end()) {
+    if (const JsonNode* components = j.Find("components")) {
         if (!components->is_array()) throw SceneError(path + ": components: expected a list");
-        for (std::size_t i = 0; i < components->size(); ++i) {
-            const Json& entry = (*components)[i];
-            const std::string entryPath = path + ": components[" + std::to_string(i) + "]";
+        std::size_t i = 0;
+        for (const JsonNode& entry : *components) {
+            const std::string entryPath = path + ": components[" + std::to_string(i++) + "]";
             if (!entry.is_object()) throw SceneError(entryPath + ": expected an object");
-            const auto type = entry.find("type");
-            if (type == entry.end() || !type->is_string())
-                throw SceneError(entryPath + ": a component without a type");
-            const std::string& typeName = type->get_ref<const std::string&>();
+            const JsonNode* type = entry.Find("type");
+            if (!type || !type->is_string()) throw SceneError(entryPath + ": a component without a type");
+            const std::string typeName(type->Text());
             std::unique_ptr<Component> component = registry_->Create(typeName);
             if (!component) throw SceneError(path + ": unknown component type '" + typeName + "'");
             try {
@@ -335,9 +334,9 @@ SceneObject& Scene::BuildObject(const Json& j, SceneObject* parent, const std::s
             object.AddComponent(std::move(component));
         }
     }
-    if (const auto children = j.find("children"); children != j.end()) {
+    if (const JsonNode* children = j.Find("children")) {
         if (!children->is_array()) throw SceneError(path + ": children: expected a list");
-        for (const Json& child : *children) BuildObject(child, &object, where);
+        for (const JsonNode& child : *children) BuildObject(child, &object, where);
     }
     return object;
 }
@@ -360,13 +359,13 @@ void Scene::ResolveAll(SceneObject* top) {
 SceneObject& Scene::Instantiate(const std::string& templatePath, SceneObject* parent) {
     const std::optional<std::string> text = Resources::LoadText(templatePath);
     if (!text) throw SceneError(templatePath + ": no such template");
-    Json j;
+    JsonDocument j;
     try {
         j = ParseJsonText(*text, templatePath);
     } catch (const JsonError& e) {
         throw SceneError(e.what());
     }
-    SceneObject& object = BuildObject(j, parent, templatePath);
+    SceneObject& object = BuildObject(j.Root(), parent, templatePath);
     ResolveAll(&object);
     return object;
 }
@@ -396,24 +395,27 @@ void SceneLoader::Step() {
                 } catch (const JsonError& e) {
                     throw SceneError(e.what());
                 }
-                if (!document_.is_object()) throw SceneError(where + ": expected an object");
-                for (auto it = document_.begin(); it != document_.end(); ++it)
-                    if (it.key() != "objects") throw SceneError(where + ": " + it.key() + ": unknown field");
-                const auto objects = document_.find("objects");
-                if (objects == document_.end() || !objects->is_array())
-                    throw SceneError(where + ": objects: expected a list");
+                const JsonNode& document = document_.Root();
+                if (!document.is_object()) throw SceneError(where + ": expected an object");
+                for (auto it = document.begin(); it != document.end(); ++it)
+                    if (it.key() != "objects")
+                        throw SceneError(where + ": " + std::string(it.key()) + ": unknown field");
+                const JsonNode* objects = document.Find("objects");
+                if (!objects || !objects->is_array()) throw SceneError(where + ": objects: expected a list");
                 rootCount_ = objects->size();
+                nextRootNode_ = objects->begin();
                 scene_ = std::make_unique<Scene>(name_, registry_);
                 state_ = rootCount_ > 0 ? State::Build : State::Resolve;
                 break;
             }
             case State::Build:
-                scene_->BuildObject(document_["objects"][nextRoot_], nullptr, where);
+                scene_->BuildObject(*nextRootNode_, nullptr, where);
+                ++nextRootNode_;
                 if (++nextRoot_ == rootCount_) state_ = State::Resolve;
                 break;
             case State::Resolve:
                 scene_->ResolveAll();
-                document_ = Json();
+                document_ = JsonDocument();
                 state_ = State::Done;
                 break;
             case State::Done:
@@ -426,7 +428,7 @@ void SceneLoader::Step() {
             state_ = State::Failed;
             error_ = e.what();
             scene_.reset();
-            document_ = Json();
+            document_ = JsonDocument();
         }
         throw;
     }

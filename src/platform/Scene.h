@@ -45,7 +45,7 @@ struct SceneVector3 {
     SceneVector3(Vector3 v) : value(v) {}  // NOLINT: a plain wrapper, converts freely
     operator Vector3() const { return value; }
 
-    void ReadJson(const Json& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const std::string& path);
     void WriteJson(Json& j) const;
 };
 
@@ -54,7 +54,7 @@ struct TemplateRef {
     std::string path;
 
     bool IsSet() const { return !path.empty(); }
-    void ReadJson(const Json& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const std::string& path);
     void WriteJson(Json& j) const;
 };
 
@@ -73,7 +73,7 @@ class ObjectRef {
     SceneObject* operator->() const { return target_; }
     explicit operator bool() const { return target_ != nullptr; }
 
-    void ReadJson(const Json& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const std::string& path);
     void WriteJson(Json& j) const;
     // Finds the target from `self`; a set path that names no object, or names several, throws
     // SceneError with `fieldPath`. `required` also rejects an unset reference.
@@ -96,7 +96,7 @@ class Component {
     virtual std::string_view TypeName() const = 0;
 
     // `fields` is the component's JSON object; unknown fields are rejected, naming `path`.
-    virtual void ReadFields(const Json& fields, const std::string& path) = 0;
+    virtual void ReadFields(const JsonNode& fields, const std::string& path) = 0;
     virtual void WriteFields(Json& out) const = 0;
     // Resolves the reference fields once every object of the scene exists.
     virtual void ResolveReferences(const std::string& path) = 0;
@@ -228,7 +228,7 @@ class Scene {
 
     // Builds one object (and its subtree) from its JSON form under `parent` (a root when null). The
     // references inside are not resolved: call ResolveAll (or Instantiate) afterwards.
-    SceneObject& BuildObject(const Json& object, SceneObject* parent, const std::string& where);
+    SceneObject& BuildObject(const JsonNode& object, SceneObject* parent, const std::string& where);
     // Resolves every reference in the subtree of `top` (the whole scene when null), then tells every
     // component it is loaded.
     void ResolveAll(SceneObject* top = nullptr);
@@ -271,7 +271,8 @@ class SceneLoader {
     State state_ = State::Read;
     std::string error_;
     std::optional<std::string> text_;
-    Json document_;
+    JsonDocument document_;
+    JsonNode::Iterator nextRootNode_;  // the next root object of document_ to build
     std::size_t nextRoot_ = 0;
     std::size_t rootCount_ = 0;
     std::unique_ptr<Scene> scene_;
@@ -339,7 +340,7 @@ class SceneRefResolver {
     std::string path_;
 };
 
-void CheckSceneFieldNames(const Json& fields, const std::string& path, const std::vector<const char*>& names);
+void CheckSceneFieldNames(const JsonNode& fields, const std::string& path, const std::vector<const char*>& names);
 
 }  // namespace detail
 
@@ -374,7 +375,7 @@ class SceneComponent : public Component {
   public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
 
-    void ReadFields(const Json& fields, const std::string& path) override {
+    void ReadFields(const JsonNode& fields, const std::string& path) override {
         detail::SceneFieldNames names;
         self().Fields(names);
         detail::CheckSceneFieldNames(fields, path, names.names);

@@ -62,11 +62,13 @@ bool IsUtf8(const std::string& text) {
 // The exported form of one stored text: its JSON when it parses, else the text itself, else base64.
 Json ExportedDocument(const std::string& text) {
     try {
-        Json document = ParseJsonText(text, "document");
+        const JsonDocument parsed = ParseJsonText(text, "document");
+        const JsonNode& document = parsed.Root();
         // A JSON string would come back without its quotes, and a text that looks like the marker as bytes.
         if (document.is_string()) return text;
+        // The export is composed as the library's tree; the text parsed above parses there too.
         if (!(document.is_object() && document.size() == 1 && document.contains(kBase64Marker)))
-            return document;
+            return Json::parse(text);
     } catch (const JsonError&) {
         if (IsUtf8(text)) return text;
     }
@@ -114,7 +116,8 @@ std::string SaveTool::Export() const {
 }
 
 std::vector<std::string> SaveTool::Import(const std::string& exportText, DateTime now) {
-    const Json in = ParseJsonText(exportText, "save file");
+    ParseJsonText(exportText, "save file");  // a text that is not JSON is refused with the line
+    const Json in = Json::parse(exportText);
     const auto marker = in.is_object() ? in.find("thornvale") : in.end();
     if (marker == in.end() || !marker->is_string() || *marker != "save")
         throw SaveToolError("save file: not a Thornvale save export");

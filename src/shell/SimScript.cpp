@@ -49,7 +49,8 @@ std::vector<ScriptOperation> SimScript::Parse(const std::string& text) {
         if (raw.find_first_not_of(" \t\r") == std::string::npos || raw.front() == '#') continue;
         const std::string where = "line " + std::to_string(lineNumber);
         try {
-            const Json j = ParseJsonText(raw, where);
+            const JsonDocument document = ParseJsonText(raw, where);
+            const JsonNode& j = document.Root();
             if (!j.is_object()) throw ScriptError(where + ": expected an object");
             ScriptOperation op;
             op.line = lineNumber;

@@ -178,7 +178,7 @@ StressData StressData::operator/(int divisor) const {
     return result;
 }
 
-void StressData::ReadJson(const Json& j, const std::string& path) {
+void StressData::ReadJson(const JsonNode& j, const std::string& path) {
     values_.clear();
     if (j.is_null()) return;
     if (!j.is_object()) ThrowJsonError(path, "expected an object of named entries");
@@ -192,6 +192,17 @@ void StressData::ReadJson(const Json& j, const std::string& path) {
 void StressData::WriteJson(Json& j) const {
     j = Json::object();
     for (const Need& need : values_) j[std::string(NameOf(need.kind))] = need.value;
+}
+
+void StressData::WriteJsonText(std::string& out) const {
+    out += '{';
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJsonString(out, NameOf(values_[i].kind));
+        out += ':';
+        AppendJsonNumber(out, std::int64_t{values_[i].value});
+    }
+    out += '}';
 }
 
 StressData StressCost::GetStressData(int level) const {

@@ -115,8 +115,9 @@ class StressData {
     Iterator end() const { return Iterator(values_.data() + values_.size()); }
 
     // Document form: an object keyed by need name, in stored order; null reads as an empty table.
-    void ReadJson(const Json& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const std::string& path);
     void WriteJson(Json& j) const;
+    void WriteJsonText(std::string& out) const;
 
   private:
     // The kind of a need's name: the six TYPES are 0 to 5, any other name gets the next free number
@@ -145,8 +146,9 @@ class StressCost {
 
     bool operator==(const StressCost&) const = default;
 
-    void ReadJson(const Json& j, const std::string& path) { needs.ReadJson(j, path); }
+    void ReadJson(const JsonNode& j, const std::string& path) { needs.ReadJson(j, path); }
     void WriteJson(Json& j) const { needs.WriteJson(j); }
+    void WriteJsonText(std::string& out) const { needs.WriteJsonText(out); }
 };
 
 std::ostream& operator<<(std::ostream& out, const StressData& stress);

@@ -257,7 +257,7 @@ int TutorialManager::CompareObjects(const std::optional<Json>& a, int b) {
     if (!a || a->is_null()) return Compare(0, b);
     if (a->is_object() && a->contains("value") && a->contains("c")) {
         Money money;
-        ReadJsonValue(*a, money, "money");
+        ReadJsonValue(JsonDocument::FromTree(*a).Root(), money, "money");
         return money > b ? 1 : (money == b ? 0 : -1);
     }
     if (a->is_boolean()) return Compare(a->get<bool>() ? 1 : 0, b);

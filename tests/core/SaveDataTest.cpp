@@ -333,8 +333,8 @@ TEST_F(SaveData, SaveDocumentKeys) {
 // kept under a backup key, and started anew.
 TEST_F(SaveData, NullRecordsAndOutOfRangeValuesAreRefusedWithTheFieldNamed) {
     GameData::Load();
-    auto good = ParseJsonText(RichMap()->ToDocument(), "map");
-    good["towns"][0]["buildings"] = Json::array({ParseJsonText(R"({"id": 1, "name": "Farm"})", "b")});
+    auto good = Json::parse(RichMap()->ToDocument());
+    good["towns"][0]["buildings"] = Json::array({Json::parse(R"({"id": 1, "name": "Farm"})")});
     ASSERT_EQ(SaveDocuments::Problem("factory_data_pellet", good.dump()), std::nullopt);
     const auto with = [&](const std::string& pointer, Json value) {
         Json j = good;

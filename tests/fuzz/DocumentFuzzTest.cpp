@@ -132,7 +132,8 @@ class Mutator {
     std::string MutateValue(const std::string& text) {
         Json document;
         try {
-            document = ParseJsonText(text, "seed");
+            ParseJsonText(text, "seed");
+            document = Json::parse(text);
         } catch (const JsonError&) {
             return MutateBytes(text);
         }

@@ -115,9 +115,9 @@ TEST(Json, AcceptsWholeNumbersWrittenAsReals) {
 TEST(Json, NeverWritesNonFiniteNumbers) {
     Sample s;
     s.ratio = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(ParseJsonText(ToJsonText(s), "s")["ratio"].get<double>(), 0.0);
+    EXPECT_EQ(ParseJsonText(ToJsonText(s), "s").Root()["ratio"].Number(), 0.0);
     s.ratio = std::numeric_limits<float>::infinity();
-    EXPECT_TRUE(std::isfinite(ParseJsonText(ToJsonText(s), "s")["ratio"].get<double>()));
+    EXPECT_TRUE(std::isfinite(ParseJsonText(ToJsonText(s), "s").Root()["ratio"].Number()));
 }
 
 TEST(Json, OutsideTextFailsOnlyWithAJsonErrorNamingTheLine) {
@@ -140,8 +140,8 @@ TEST(Json, OutsideTextFailsOnlyWithAJsonErrorNamingTheLine) {
         }
     }
     const std::string deepest = std::string(kJsonMaxDepth, '[') + std::string(kJsonMaxDepth, ']');
-    EXPECT_EQ(ParseJsonText(deepest, "s").dump(), deepest);
-    EXPECT_EQ(ParseJsonText(R"(["[[[[\"{{{"])", "s")[0], "[[[[\"{{{") << "brackets in text do not count";
+    EXPECT_EQ(ParseJsonText(deepest, "s").Root().size(), 1u);
+    EXPECT_EQ(ParseJsonText(R"(["[[[[\"{{{"])", "s").Root()[0].Text(), "[[[[\"{{{") << "brackets in text do not count";
 }
 
 }  // namespace

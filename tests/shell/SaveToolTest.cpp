@@ -37,7 +37,7 @@ TEST_F(SaveToolTest, ExportThenImportIntoAnotherStoreGivesTheSameDocuments) {
 }
 
 TEST_F(SaveToolTest, ImportWritesNothingUnlessEveryDocumentIsValid) {
-    Json file = ParseJsonText(SaveTool(*store).Export(), "export");
+    Json file = Json::parse(SaveTool(*store).Export());
     file["documents"]["factory_data_pellet"]["towns"][0]["day"] = "soon";
     MemoryPreferenceStore other;
     try {
@@ -105,8 +105,7 @@ TEST_F(SaveToolProgram, CommandLine) {
     EXPECT_EQ(Run("save check"), 0) << Output();
     EXPECT_THAT(Output(), HasSubstr("factory_data_pellet"));
     EXPECT_EQ(Run("save export " + (dir / "out.json").string()), 0) << Output();
-    EXPECT_EQ(ParseJsonText(Read(dir / "out.json"), "export")["documents"],
-              ParseJsonText(SaveTool(*store).Export(), "export")["documents"]);
+    EXPECT_EQ(Json::parse(Read(dir / "out.json"))["documents"], Json::parse(SaveTool(*store).Export())["documents"]);
     EXPECT_NE(Run("save import " + (dir / "missing.json").string()), 0);
     EXPECT_THAT(Output(), HasSubstr("cannot read"));
     EXPECT_NE(Run("save frobnicate"), 0);
@@ -142,7 +141,7 @@ TEST_F(SaveToolTest, ExportKeepsEveryStoredTextByteForByte) {
 
 TEST_F(SaveToolTest, TwoImportsWithinOneSecondKeepTheOriginal) {
     const std::string original = store->GetString("data").value();
-    Json file = ParseJsonText(SaveTool(*store).Export(), "export");
+    Json file = Json::parse(SaveTool(*store).Export());
     file["documents"]["data"]["coin"] = 1;
     SaveTool(*store).Import(file.dump(), kStart);
     file["documents"]["data"]["coin"] = 2;

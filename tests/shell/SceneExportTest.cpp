@@ -46,10 +46,11 @@ class SceneExportTest : public GameFixture {
 
     // The pellet scene as JSON, changed by `edit`, then built and checked.
     static std::vector<std::string> CheckEdited(const std::function<void(Json&)>& edit) {
-        Json document = ParseJsonText(ReadFile(kAssets / "Scenes/pellet.json"), "pellet");
+        Json document = Json::parse(ReadFile(kAssets / "Scenes/pellet.json"));
         edit(document);
         Scene scene("pellet", MapComponentRegistry());
-        for (const Json& root : document["objects"]) scene.BuildObject(root, nullptr, "Scenes/pellet");
+        const JsonDocument edited = JsonDocument::FromTree(document);
+        for (const JsonNode& root : edited.Root()["objects"]) scene.BuildObject(root, nullptr, "Scenes/pellet");
         scene.ResolveAll();
         return CheckMapScene(scene);
     }
