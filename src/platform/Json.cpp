@@ -151,7 +151,8 @@ const JsonNode& JsonNode::operator[](std::string_view name) const {
 }
 
 const JsonNode& JsonNode::operator[](std::size_t index) const {
-    if (kind_ != Kind::Array || index >= count_) throw std::out_of_range("no JSON list element " + std::to_string(index));
+    if (kind_ != Kind::Array || index >= count_)
+        throw std::out_of_range("no JSON list element " + std::to_string(index));
     auto it = begin();
     for (std::size_t i = 0; i < index; ++i) ++it;
     return *it;
@@ -229,7 +230,8 @@ struct JsonTextParser {
     }
 
     bool Literal(std::string_view word, JsonNode::Kind kind, bool value) {
-        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::memcmp(at_, word.data(), word.size()) != 0)
+        if (static_cast<std::size_t>(end_ - at_) < word.size() ||
+            std::memcmp(at_, word.data(), word.size()) != 0)
             return false;
         at_ += word.size();
         JsonNode& node = nodes_.emplace_back();
@@ -253,7 +255,8 @@ struct JsonTextParser {
             while (true) {
                 if (object) {
                     std::uint32_t hash = 0;
-                    if (at_ == end_ || *at_ != '"' || !String(&hash) || !NewName(namesFrom, hash)) return false;
+                    if (at_ == end_ || *at_ != '"' || !String(&hash) || !NewName(namesFrom, hash))
+                        return false;
                     SkipSpace();
                     if (at_ == end_ || *at_ != ':') return false;
                     ++at_;
@@ -485,7 +488,8 @@ struct JsonTextParser {
 
 JsonDocument JsonDocument::FromTree(const Json& tree) {
     auto document = JsonTextParser::Parse(tree.dump());
-    if (!document) throw JsonError("a document nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+    if (!document)
+        throw JsonError("a document nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
     return std::move(*document);
 }
 

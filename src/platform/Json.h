@@ -48,7 +48,9 @@ class JsonNode {
     Kind kind() const { return kind_; }
     bool is_null() const { return kind_ == Kind::Null; }
     bool is_boolean() const { return kind_ == Kind::Boolean; }
-    bool is_number() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float; }
+    bool is_number() const {
+        return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float;
+    }
     // Whole numbers written without a fraction or exponent, signed or not.
     bool is_number_integer() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned; }
     bool is_number_unsigned() const { return kind_ == Kind::Unsigned; }

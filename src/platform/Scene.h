@@ -340,7 +340,8 @@ class SceneRefResolver {
     std::string path_;
 };
 
-void CheckSceneFieldNames(const JsonNode& fields, const std::string& path, const std::vector<const char*>& names);
+void CheckSceneFieldNames(const JsonNode& fields, const std::string& path,
+                          const std::vector<const char*>& names);
 
 }  // namespace detail
 

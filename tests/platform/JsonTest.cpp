@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstring>
+
 #include "core/Vector3.h"
 #include "platform/Json.h"
+#include "platform/Random.h"
 
 namespace thornvale {
 namespace {
@@ -141,7 +145,205 @@ TEST(Json, OutsideTextFailsOnlyWithAJsonErrorNamingTheLine) {
     }
     const std::string deepest = std::string(kJsonMaxDepth, '[') + std::string(kJsonMaxDepth, ']');
     EXPECT_EQ(ParseJsonText(deepest, "s").Root().size(), 1u);
-    EXPECT_EQ(ParseJsonText(R"(["[[[[\"{{{"])", "s").Root()[0].Text(), "[[[[\"{{{") << "brackets in text do not count";
+    EXPECT_EQ(ParseJsonText(R"(["[[[[\"{{{"])", "s").Root()[0].Text(), "[[[[\"{{{")
+        << "brackets in text do not count";
+}
+
+// Our parse of `text` has the library's values, kinds and member order.
+void ExpectSameAsLibrary(const JsonNode& ours, const Json& theirs, const std::string& at) {
+    switch (theirs.type()) {
+        case Json::value_t::null:
+            EXPECT_TRUE(ours.is_null()) << at;
+            break;
+        case Json::value_t::boolean:
+            ASSERT_TRUE(ours.is_boolean()) << at;
+            EXPECT_EQ(ours.Boolean(), theirs.get<bool>()) << at;
+            break;
+        case Json::value_t::number_integer:
+            ASSERT_TRUE(ours.is_number_integer() && !ours.is_number_unsigned()) << at;
+            EXPECT_EQ(ours.Integer(), theirs.get<std::int64_t>()) << at;
+            break;
+        case Json::value_t::number_unsigned:
+            ASSERT_TRUE(ours.is_number_unsigned()) << at;
+            EXPECT_EQ(ours.Unsigned(), theirs.get<std::uint64_t>()) << at;
+            break;
+        case Json::value_t::number_float:
+            ASSERT_TRUE(ours.is_number_float()) << at;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(ours.Number()),
+                      std::bit_cast<std::uint64_t>(theirs.get<double>()))
+                << at;
+            break;
+        case Json::value_t::string:
+            ASSERT_TRUE(ours.is_string()) << at;
+            EXPECT_EQ(ours.Text(), theirs.get_ref<const std::string&>()) << at;
+            break;
+        case Json::value_t::array: {
+            ASSERT_TRUE(ours.is_array()) << at;
+            ASSERT_EQ(ours.size(), theirs.size()) << at;
+            std::size_t i = 0;
+            for (const JsonNode& element : ours) {
+                ExpectSameAsLibrary(element, theirs[i], at + "[" + std::to_string(i) + "]");
+                ++i;
+            }
+            break;
+        }
+        case Json::value_t::object: {
+            ASSERT_TRUE(ours.is_object()) << at;
+            ASSERT_EQ(ours.size(), theirs.size()) << at;
+            auto other = theirs.begin();
+            for (auto it = ours.begin(); it != ours.end(); ++it, ++other) {
+                ASSERT_EQ(it.key(), other.key()) << at;
+                ExpectSameAsLibrary(it.value(), other.value(), at + "." + other.key());
+            }
+            break;
+        }
+        default:
+            ADD_FAILURE() << at << ": a kind the library never reads from text";
+    }
+}
+
+// Our parser takes exactly what the library takes, reads it to the same values, and leaves the
+// explanation of a refusal to the library's words.
+void ExpectParsedAsTheLibraryParses(const std::string& text) {
+    Json theirs;
+    bool libraryTakes = true;
+    try {
+        theirs = Json::parse(text);
+    } catch (const Json::exception&) {
+        libraryTakes = false;
+    }
+    try {
+        const JsonDocument ours = ParseJsonText(text, "t");
+        ASSERT_TRUE(libraryTakes) << "taken, though the library refuses: " << text;
+        ExpectSameAsLibrary(ours.Root(), theirs, text.substr(0, 60));
+    } catch (const JsonError& e) {
+        // Text nested deeper than the limit is ours to refuse; the library would take it.
+        if (std::string(e.what()).find("nested deeper") == std::string::npos) {
+            EXPECT_FALSE(libraryTakes) << "refused, though the library takes it: " << text << "\n"
+                                       << e.what();
+        }
+    }
+}
+
+TEST(Json, ParsesWhatTheLibraryParsesToTheSameValues) {
+    const std::string cases[] = {
+        "0",
+        "-0",
+        "-0.0",
+        "1.5e3",
+        "1E-2",
+        "1e+2",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "1e308",
+        "1e309",
+        "1e-400",
+        "4.9e-324",
+        "01",
+        "1.",
+        ".5",
+        "+1",
+        "1e",
+        "-",
+        "--1",
+        "0x10",
+        "NaN",
+        "Infinity",
+        "true",
+        "false",
+        "null",
+        "nul",
+        "truex",
+        "true false",
+        "",
+        "   ",
+        "\xEF\xBB\xBF{}",
+        "\xEF\xBB{}",
+        R"("a\u0000b")",
+        R"("\ud83d\ude00")",
+        R"("\ud800")",
+        R"("\udc00")",
+        R"("\ud800\u0041")",
+        R"("\uD83D\uDE00")",
+        R"("\u00e9\u20AC")",
+        R"("\x")",
+        R"("\/")",
+        "\"\xC3\xA9\"",
+        "\"\xC0\x80\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xF4\x90\x80\x80\"",
+        "\"\xE2\x82\"",
+        "\"\x7F\"",
+        "\"a\tb\"",
+        "\"\x1F\"",
+        "[1,2,]",
+        "[,]",
+        "[1 2]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{1:2}",
+        R"({"a":1,"a":2,"b":3})",
+        R"({"b":{"x":[1,{"x":2,"x":3}]},"a":1,"b":4})",
+        " \t\r\n[ 1 , { } , [ ] ] \n",
+        "[1]x",
+        "{}{}",
+        "\"open",
+        "[",
+        "{",
+        std::string(256, '[') + std::string(256, ']'),
+        std::string(257, '[') + std::string(257, ']'),
+        std::string("[\"a\" \0 ]", 8),
+    };
+    for (const auto& text : cases) ExpectParsedAsTheLibraryParses(text);
+
+    // Random damage to a document with every kind of value.
+    const std::string sample =
+        R"({"count": 3, "big": -9007199254740992, "ratio": 0.1, "on": true, "off": false, "none": null,)"
+        R"( "name": "caf\u00e9 \"x\" \n", "list": [1, -2, 3.5e-3, [], {}, [[1]]], "nested": {"a": {"b": "c"}}})";
+    const char pieces[] = "{}[]\",:0-1.eE+\\u \xC3\xA9\xFFtnf";
+    Random random(17);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = sample;
+        for (int edits = random.Next(1, 4); edits > 0; --edits) {
+            const auto at = static_cast<std::size_t>(random.Next(0, static_cast<int>(text.size())));
+            const char piece = pieces[random.Next(0, static_cast<int>(sizeof pieces - 1))];
+            switch (random.Next(0, 3)) {
+                case 0:
+                    text[at] = piece;
+                    break;
+                case 1:
+                    text.insert(at, 1, piece);
+                    break;
+                default:
+                    text.erase(at, 1);
+            }
+        }
+        ExpectParsedAsTheLibraryParses(text);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(Json, WritesTheTextTheLibraryDumps) {
+    const std::string texts[] = {"", "plain", "quote \" and \\ slash /", "\b\f\n\r\t\x01\x1F\x7F",
+                                 "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"};
+    for (const auto& text : texts) {
+        std::string ours;
+        AppendJsonString(ours, text);
+        EXPECT_EQ(ours, Json(text).dump());
+    }
+    const double numbers[] = {0.0,  -0.0, 0.1,        1.0,    100.0,
+                              1e21, 1e-7, 123456.789, 5e-324, 1.7976931348623157e308};
+    for (const double number : numbers) {
+        std::string ours;
+        AppendJsonNumber(ours, number);
+        EXPECT_EQ(ours, Json(number).dump());
+    }
+    // Text that is not UTF-8 is refused as the library refuses it, not written half-way.
+    std::string ours = "kept";
+    EXPECT_THROW(AppendJsonString(ours, "bad \xC3"), Json::type_error);
+    EXPECT_THROW(AppendJsonString(ours, "bad \xED\xA0\x80"), Json::type_error);
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST_F(SaveToolProgram, CommandLine) {
     EXPECT_EQ(Run("save check"), 0) << Output();
     EXPECT_THAT(Output(), HasSubstr("factory_data_pellet"));
     EXPECT_EQ(Run("save export " + (dir / "out.json").string()), 0) << Output();
-    EXPECT_EQ(Json::parse(Read(dir / "out.json"))["documents"], Json::parse(SaveTool(*store).Export())["documents"]);
+    EXPECT_EQ(Json::parse(Read(dir / "out.json"))["documents"],
+              Json::parse(SaveTool(*store).Export())["documents"]);
     EXPECT_NE(Run("save import " + (dir / "missing.json").string()), 0);
     EXPECT_THAT(Output(), HasSubstr("cannot read"));
     EXPECT_NE(Run("save frobnicate"), 0);

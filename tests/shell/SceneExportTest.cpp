@@ -50,7 +50,8 @@ class SceneExportTest : public GameFixture {
         edit(document);
         Scene scene("pellet", MapComponentRegistry());
         const JsonDocument edited = JsonDocument::FromTree(document);
-        for (const JsonNode& root : edited.Root()["objects"]) scene.BuildObject(root, nullptr, "Scenes/pellet");
+        for (const JsonNode& root : edited.Root()["objects"])
+            scene.BuildObject(root, nullptr, "Scenes/pellet");
         scene.ResolveAll();
         return CheckMapScene(scene);
     }

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "combat/FightingAreaData.h"
 #include "core/TownCommonConfig.h"
+#include "platform/Json.h"
 #include "support/SoakTown.h"
+#include "town/BuffData.h"
 
 namespace thornvale {
 namespace {
@@ -266,6 +269,44 @@ TEST_F(Soak, ASeedNamesOneRun) {
     };
     const std::string first = playOnce();
     EXPECT_EQ(first, playOnce());
+}
+
+// Documents are written straight into text and read by our own parser; the library's tree is the
+// reference for both, on a played town that holds every kind of record.
+TEST_F(Soak, APlayedTownIsWrittenAndReadAsTheLibraryTreeHasIt) {
+    EXPECT_EQ(Play(3, 2), "");
+    const auto has = [&](auto&& test) {
+        return std::any_of(town->buildings.begin(), town->buildings.end(), test);
+    };
+    ASSERT_TRUE(has([](const auto& b) { return !b->upgrades.empty(); }));
+    ASSERT_TRUE(has([](const auto& b) { return b->customerSpawner != nullptr; }));
+    ASSERT_TRUE(has([](const auto& b) { return b->combatantSpawner != nullptr; }));
+    ASSERT_TRUE(std::any_of(town->units.begin(), town->units.end(), [](const auto& u) { return u->combat; }));
+    ASSERT_FALSE(town->quests.empty());
+    // What the random player leaves out, or what was over by the end: a bought bonus and a fight.
+    auto buff = std::make_shared<BuffData>(BuffData::BuffType::X2Gold);
+    buff->startTime = clock.Now();
+    buff->nextUpdateDate = clock.Now().AddMinutes(10);
+    town->buffs.push_back(buff);
+    auto area = std::make_shared<FightingAreaData>();
+    area->id = 99;
+    area->position = {4, 0, 1};
+    area->units["0"] = town->units.front()->id;
+    town->fightingAreas.push_back(area);
+
+    Json mapTree, profileTree;
+    WriteJsonValue(mapTree, *map);
+    WriteJsonValue(profileTree, *GameData::Instance);
+    const std::string mapText = map->ToDocument(), profileText = GameData::Instance->ToDocument();
+    EXPECT_EQ(mapText, mapTree.dump());
+    EXPECT_EQ(profileText, profileTree.dump());
+
+    // Read back by our parser and written again through the tree: nothing lost, nothing changed.
+    Json again;
+    WriteJsonValue(again, *MapData::ParseDocument(mapText));
+    EXPECT_EQ(again, mapTree);
+    WriteJsonValue(again, *GameData::ParseDocument(profileText));
+    EXPECT_EQ(again, profileTree);
 }
 
 }  // namespace
