@@ -161,7 +161,7 @@ void SdlCanvas::Flush() {
     pendingClear_.reset();
 }
 
-SDL_Surface* SdlCanvas::LoadPixels(const std::string& path, Picture& picture) {
+SDL_Surface* SdlCanvas::LoadPixels(const std::string& path, Picture& picture, float scale) {
     const auto svgFile = artRoot_ / (path + ".svg");
     const auto pngFile = artRoot_ / (path + ".png");
     std::error_code error;
@@ -171,10 +171,11 @@ SDL_Surface* SdlCanvas::LoadPixels(const std::string& path, Picture& picture) {
         const auto size = SvgSize(text);
         if (size && size->x > 0 && size->y > 0) {
             picture.size = *size;
-            picture.rasterScale = imageScale_;
+            picture.rasterScale = scale;
+            picture.svg = true;
             SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-            surface = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(size->x * imageScale_))),
-                                          std::max(1, int(std::lround(size->y * imageScale_))));
+            surface = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(size->x * scale))),
+                                          std::max(1, int(std::lround(size->y * scale))));
             SDL_RWclose(rw);
         }
     } else if (std::filesystem::exists(pngFile, error)) {
@@ -191,7 +192,7 @@ SdlCanvas::Picture& SdlCanvas::Find(std::string_view key) {
     const std::string path(key);
     Picture& picture = pictures_[path];
     picture.path = path;
-    SDL_Surface* surface = LoadPixels(path, picture);
+    SDL_Surface* surface = LoadPixels(path, picture, imageScale_);
     std::error_code error;
     if (!surface) {
         DebugLog::LogWarning("picture missing: " + path);
@@ -243,7 +244,47 @@ void SdlCanvas::Placeholder(RectF dest) {
     StrokeRoundedRect(dest, std::min(dest.w, dest.h) * 0.15f, kPlaceholderLine, 2);
 }
 
+void SdlCanvas::FitRaster(Picture& picture, float wanted) {
+    if (!picture.svg) return;
+    // Stretched by at most half again: doubled from the UI scale as often as needed, up to a side of
+    // 2048 pixels, so a picture is rasterised again only a few times however the camera zooms.
+    float fit = imageScale_;
+    const float side = std::max(picture.size.x, picture.size.y);
+    while (fit * 1.5f < wanted && side * fit * 2 <= 2048) fit *= 2;
+    if (fit == picture.rasterScale) {
+        picture.lastDrawnLarge = frame_;
+        return;
+    }
+    // A picture drawn at two sizes at once keeps the finer raster; it becomes coarser again only after
+    // a few seconds without a large drawing, since scaled down far its thin lines would drop out.
+    if (fit < picture.rasterScale && frame_ - picture.lastDrawnLarge < 300) return;
+    Picture fresh;
+    SDL_Surface* surface = LoadPixels(picture.path, fresh, fit);
+    if (!surface) return;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_DestroyTexture(picture.texture);
+    picture.texture = texture;
+    if (picture.pixels) SDL_FreeSurface(picture.pixels);
+    picture.pixels = nullptr;
+    picture.rasterScale = fit;
+    picture.lastDrawnLarge = frame_;
+    // Its stretched copies were cut from the old raster's pixels.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (std::get<0>(it->first) == &picture) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlCanvas::Blit(Picture& picture, RectF source, RectF dest, Color tint, bool mirrored) {
+    if (source.w > 0 && source.h > 0)
+        FitRaster(picture, std::max(std::abs(dest.w) / source.w, std::abs(dest.h) / source.h));
     const Color c = Apply(tint);
     const float s = picture.rasterScale;
     const SDL_Rect src{int(std::lround(source.x * s)), int(std::lround(source.y * s)),
@@ -272,7 +313,7 @@ void SdlCanvas::Blit(Picture& picture, RectF source, RectF dest, Color tint, boo
 SDL_Surface* SdlCanvas::Pixels(Picture& picture) {
     if (picture.pixels) return picture.pixels;
     Picture scratch;
-    SDL_Surface* read = LoadPixels(picture.path, scratch);
+    SDL_Surface* read = LoadPixels(picture.path, scratch, picture.rasterScale);
     if (!read) return nullptr;
     picture.pixels = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(read);

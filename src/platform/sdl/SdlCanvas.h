@@ -1,6 +1,7 @@
 #pragma once
 // The canvas on an SDL renderer. Pictures are read once from the art folder ("<root>/<path>.svg", else
-// ".png") and kept as textures; SVGs are rasterised at their own size times the picture scale. Fonts are
+// ".png") and kept as textures; SVGs are rasterised at their own size times the picture scale, and again
+// at a power of two above it while drawn magnified (a zoomed camera), so they never show blocks. Fonts are
 // opened once per size; a text is laid out and rendered to a texture, in its colour, once and reused
 // while it is drawn every frame, so a frame that changes nothing renders no glyph.
 //
@@ -79,6 +80,8 @@ class SdlCanvas final : public Canvas {
         SDL_Surface* pixels = nullptr;                     // the same picture, ARGB8888, once stretched
         Vector2 size;                                      // in picture pixels (1x)
         float rasterScale = 1;                             // texture pixels per picture pixel
+        bool svg = false;                                  // rasterised again when drawn much larger
+        long lastDrawnLarge = 0;                           // the last frame that needed its raster size
         std::map<std::string, RectF, std::less<>> frames;  // atlas frames, in picture pixels
     };
     struct TextEntry {
@@ -112,8 +115,12 @@ class SdlCanvas final : public Canvas {
     };
 
     Picture& Find(std::string_view path);
-    // The picture's pixels read from its file, setting its size and scale; null when missing.
-    SDL_Surface* LoadPixels(const std::string& path, Picture& picture);
+    // The picture's pixels read from its file, an SVG at `scale`, setting its size and scale; null when
+    // missing.
+    SDL_Surface* LoadPixels(const std::string& path, Picture& picture, float scale);
+    // Rasterises an SVG again when it is drawn `wanted` texture pixels per picture pixel: finer when
+    // magnified (a zoomed camera, a big icon), back to coarser once no longer drawn large.
+    void FitRaster(Picture& picture, float wanted);
     void ClearPictures();
     // The current clip as the renderer applies it, in whole pixels.
     SDL_Rect ClipPixels() const;

@@ -2,6 +2,7 @@
 // translucent rectangles blended by the canvas itself come out as the renderer's own.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/sdl/SdlPlatform.h"
@@ -91,6 +92,41 @@ TEST(SdlCanvas, AClearIsDrawnWithTheFrameOrReplacedByAnOpaqueFillOfTheWholeSurfa
     }
     EXPECT_EQ(pixel(50, 50), 0x00FF00u);
     EXPECT_EQ(pixel(500, 900), 0x0000FFu) << "a clipped fill covers only its clip";
+}
+
+// A vector picture drawn magnified is rasterised at the size it is drawn, not stretched from its own
+// pixels into blocks; drawn at its own size again for a while, it looks as it did before the zoom.
+TEST(SdlCanvas, AMagnifiedPictureIsRasterisedAtItsDrawnSize) {
+    SdlPlatform platform(Offscreen());
+    SdlCanvas& canvas = platform.GetCanvas();
+    const std::string icon = "icons/attack";  // 32 x 32
+    auto draw = [&](float size) {
+        canvas.Clear(colors::kWhite);
+        canvas.DrawImage(icon, {0, 0, size, size}, colors::kWhite);
+        auto pixels = platform.ReadPixels();
+        canvas.EndFrame();
+        return pixels;
+    };
+    const auto small = draw(32);
+    const auto large = draw(128);
+    // Stretched from 32 x 32 pixels every 4 x 4 block would be one colour.
+    int mixedBlocks = 0;
+    for (int by = 0; by < 128; by += 4)
+        for (int bx = 0; bx < 128; bx += 4) {
+            const std::uint32_t first = large[std::size_t(by) * 540 + bx];
+            bool mixed = false;
+            for (int y = by; y < by + 4; ++y)
+                for (int x = bx; x < bx + 4; ++x) mixed |= large[std::size_t(y) * 540 + x] != first;
+            mixedBlocks += mixed;
+        }
+    EXPECT_GT(mixedBlocks, 20);
+    std::vector<std::uint32_t> later;
+    for (int frame = 0; frame < 310; ++frame) later = draw(32);
+    std::size_t differing = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            differing += later[std::size_t(y) * 540 + x] != small[std::size_t(y) * 540 + x];
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace
