@@ -144,6 +144,8 @@ class TownData : public BaseData {
     std::shared_ptr<BuildingData> GetBuildingByName(const std::string& name, int townId) const;
     int CountBuilding(const std::string& name, int townId) const;
     std::shared_ptr<UnitData> GetUnitById(int farmerId) const;
+    // The same unit without a share of it, for loops that only visit the units a building lists.
+    UnitData* FindUnit(int farmerId) const;
     std::shared_ptr<UnitData> GetUnitByName(const std::string& name) const;
     std::vector<std::shared_ptr<UnitData>> GetUnitsByName(const std::string& name, int townId) const;
     int CountWarriors(int townId) const;
@@ -233,15 +235,19 @@ class TownData : public BaseData {
     void KeepUnitsInIdOrder();
     static int UnitOrderId(const std::shared_ptr<UnitData>& unit);
     void RebuildUnitIds() const;
+    // Where the unit with this id stands in `units`, or units.size() when none does.
+    std::size_t UnitIndex(int farmerId) const;
 
     // Most town rules read the first town of the map; a town outside a loaded map stands for itself.
     const TownData& CurrentOr() const;
 
     int fightCount = 0;  // fights the player ordered since the town was loaded; not saved
     // The ids of `units` side by side, so a look-up halves over packed numbers instead of visiting a
-    // unit at every step. Anyone may change `units`, so a hit is checked against the list and a stale
-    // column is rebuilt.
+    // unit at every step, and beside them the units they were read from. Anyone may change `units`, so a
+    // hit is checked against the list (the same object there still has its id: ids are never
+    // reassigned, and the check reads the list, not the unit) and a stale column is rebuilt.
     mutable std::vector<int> unitIds_;
+    mutable std::vector<const UnitData*> unitPtrs_;
 };
 
 }  // namespace thornvale

@@ -28,7 +28,7 @@ int TownData::GetFreeWorkingSlot(const BuildingData& building) const {
     // One pass over the working units marks the taken slots; the free ones are then read in order.
     std::vector<bool> taken(static_cast<std::size_t>(n), false);
     for (const int id : building.workingUnits) {
-        const auto unit = GetUnitById(id);
+        const UnitData* unit = FindUnit(id);
         if (unit && unit->slot >= 0 && unit->slot < n) taken[static_cast<std::size_t>(unit->slot)] = true;
     }
     std::vector<int> free;
@@ -76,7 +76,7 @@ void TownData::RemoveWaitingUnitFromBuilding(BuildingData& chargeBuilding, int f
 
     const DateTime now = GameData::Now();
     for (const int id : std::vector<int>(queue)) {
-        const auto unit = GetUnitById(id);
+        UnitData* unit = FindUnit(id);
         if (!unit || unit->slot < 0 || unit->status == UnitData::Status::ComeinBuilding) continue;
         if (unit->slot <= leftPlace) continue;
         unit->UpdatePosition(now);

@@ -171,7 +171,10 @@ std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int buildin
     unit->fromSlot = s;
     unit->townId = home->townId;
     if (!merged) unit->SetStatusWorking(home, s);
-    if (unitIds_.size() == units.size()) unitIds_.push_back(id);
+    if (unitIds_.size() == units.size()) {
+        unitIds_.push_back(id);
+        unitPtrs_.push_back(unit.get());
+    }
     units.push_back(unit);
     unit->InitUpdateAction();
     OnUnitAdded.Raise(unit, merged);
@@ -187,8 +190,10 @@ void TownData::RemoveUnit(const std::shared_ptr<UnitData>& unit) {
     const std::size_t before = units.size();
     units.erase(std::remove(units.begin(), units.end(), unit), units.end());
     const auto id = std::lower_bound(unitIds_.begin(), unitIds_.end(), unit->id);
-    if (unitIds_.size() == before && units.size() + 1 == before && id != unitIds_.end() && *id == unit->id)
+    if (unitIds_.size() == before && units.size() + 1 == before && id != unitIds_.end() && *id == unit->id) {
+        unitPtrs_.erase(unitPtrs_.begin() + (id - unitIds_.begin()));
         unitIds_.erase(id);
+    }
     unit->removed = true;
     // A unit removed without leaving (a merge) must not keep holding an occupied place.
     for (const auto& building : buildings)
@@ -257,24 +262,38 @@ int TownData::CountBuilding(const std::string& name, int townId) const {
 }
 
 std::shared_ptr<UnitData> TownData::GetUnitById(int farmerId) const {
+    const std::size_t i = UnitIndex(farmerId);
+    return i < units.size() ? units[i] : nullptr;
+}
+
+UnitData* TownData::FindUnit(int farmerId) const {
+    const std::size_t i = UnitIndex(farmerId);
+    return i < units.size() ? units[i].get() : nullptr;
+}
+
+std::size_t TownData::UnitIndex(int farmerId) const {
     // The list is kept in id order (see KeepUnitsInIdOrder), so the first match is found by halving.
     if (unitIds_.size() != units.size()) RebuildUnitIds();
     const auto id = std::lower_bound(unitIds_.begin(), unitIds_.end(), farmerId);
     if (id != unitIds_.end() && *id == farmerId) {
-        const auto& unit = units[static_cast<std::size_t>(id - unitIds_.begin())];
-        if (unit && unit->id == farmerId) return unit;
+        const auto i = static_cast<std::size_t>(id - unitIds_.begin());
+        if (units[i] && units[i].get() == unitPtrs_[i]) return i;
     }
     // A miss may come from a stale column: the list itself answers.
     const auto it = std::lower_bound(units.begin(), units.end(), farmerId,
                                      [](const auto& unit, int id) { return UnitOrderId(unit) < id; });
-    if (it == units.end() || !*it || (*it)->id != farmerId) return nullptr;
+    if (it == units.end() || !*it || (*it)->id != farmerId) return units.size();
     RebuildUnitIds();
-    return *it;
+    return static_cast<std::size_t>(it - units.begin());
 }
 
 void TownData::RebuildUnitIds() const {
     unitIds_.resize(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) unitIds_[i] = UnitOrderId(units[i]);
+    unitPtrs_.resize(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        unitIds_[i] = UnitOrderId(units[i]);
+        unitPtrs_[i] = units[i].get();
+    }
 }
 
 int TownData::UnitOrderId(const std::shared_ptr<UnitData>& unit) {

@@ -42,7 +42,7 @@ void UnitData::OnArriveAtBuilding(const std::shared_ptr<BuildingData>& building)
     int last = -1;
     for (const int other : building->waitingUnits) {
         if (other == id) continue;
-        const auto unit = town ? town->GetUnitById(other) : nullptr;
+        const UnitData* unit = town ? town->FindUnit(other) : nullptr;
         if (!unit) continue;
         const int place = unit->status == Status::ComeinBuilding ? 0 : unit->slot;
         last = std::max(last, place);
