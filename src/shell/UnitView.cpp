@@ -224,6 +224,8 @@ void UnitView::OnStatusChanged(DateTime now) {
     const auto building = town ? town->GetBuildingBySlot(unit.workingBd) : nullptr;
     BuildingSlotView* slot = slots_ ? slots_(unit.workingBd) : nullptr;
 
+    MoveWorkingItem(lastStatus_, slot);
+
     // A waiter serves the unit while it works in the waiter's slot; `slot` is -1 while the unit walks.
     ReleaseWaiter();
     if (slot && building && unit.slot >= 0 && std::size_t(unit.slot) < slot->waiters.size() &&
@@ -266,6 +268,30 @@ void UnitView::OnStatusChanged(DateTime now) {
     }
     bodyShown_ = unit.status != Status::AtHome;
     lastStatus_ = unit.status;
+}
+
+bool UnitView::GetWorkingItemSlot(const std::string& building, int slot, Status status) const {
+    if (slot < 0 || status != Status::MoveToWorkingSlot) return false;
+    const auto config = data_->config();
+    return config && config->workingBuildings.Find(building);
+}
+
+void UnitView::MoveWorkingItem(Status previous, BuildingSlotView* slot) {
+    if (previous != Status::Working && previous != Status::MoveToWorkingSlot &&
+        previous != Status::PickingItem)
+        return;
+    // The item in hand, or else the one of the spot the unit is leaving.
+    std::optional<CarriedItem> item = workingItem_;
+    const int spot = data_->slot;
+    if (!item && slot && spot >= 0 && std::size_t(spot) < slot->WorkingItems().size() &&
+        slot->WorkingItems()[std::size_t(spot)].active)
+        item = CarriedItem{slot, std::size_t(spot)};
+    if (!item) return;
+    // Into the hand when the body has a place for it now; else back to its place in the building.
+    if (slot && GetWorkingItemSlot(slot->Authored().buildingName, spot, data_->status))
+        workingItem_ = item;
+    else
+        workingItem_.reset();
 }
 
 void UnitView::OnHealthChanged(int health, int healthMax, int delta) {

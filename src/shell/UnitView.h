@@ -81,6 +81,18 @@ class UnitView : public FollowPathObject {
     // How far ahead of the unit along its path the cart rolls: the length of a figure's arms and the
     // cart's shafts at the figures' drawn size.
     static constexpr float kCartLead = 3;
+    // The working item the unit has in its hand: the slot view's item number `index`. It belongs to the
+    // slot view and is only lent; while it is, it is drawn at the body's carry point, not at its place.
+    struct CarriedItem {
+        const BuildingSlotView* slot = nullptr;
+        std::size_t index = 0;
+    };
+    const std::optional<CarriedItem>& WorkingItem() const { return workingItem_; }
+    // Whether the body has a carry point for a working item of `building`'s working slot `slot` in
+    // `status`: every body carries the item of a building its kind works at in its front hand on the
+    // way to its working spot (from the store, where it picks it up); there it puts it back in place.
+    bool GetWorkingItemSlot(const std::string& building, int slot, UnitData::Status status) const;
+
     // Health bar: created at the first change of health; drawn only below full health.
     std::optional<float> HealthBar() const { return healthBar_; }
     // Work progress bar while working; nothing otherwise.
@@ -126,6 +138,7 @@ class UnitView : public FollowPathObject {
 
   private:
     void OnStatusChanged(DateTime now);
+    void MoveWorkingItem(UnitData::Status previous, BuildingSlotView* slot);
     void ReleaseWaiter();
     void OnHealthChanged(int health, int healthMax, int delta);
     void OnStressChanged(const StressData* stress, bool added);
@@ -142,6 +155,7 @@ class UnitView : public FollowPathObject {
     bool bodyShown_ = true;
     bool mountShown_ = false;
     std::optional<MineCart> cart_;
+    std::optional<CarriedItem> workingItem_;
     std::optional<float> healthBar_;
     std::optional<float> workingBar_;
     bool resourcesBar_ = false;

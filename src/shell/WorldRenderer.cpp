@@ -324,6 +324,9 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
     }
 
     sprites_.clear();
+    lent_.clear();
+    for (const auto& [id, unit] : town.Units())
+        if (const auto& item = unit->WorkingItem()) lent_.emplace_back(item->slot, item->index);
     for (const auto& slot : town.Slots()) {
         const Vector3 foot = slot->Position();
         const float distance = camera.Distance(foot);
@@ -354,8 +357,13 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
                 // near foot instead, straight below its spot on the screen.
                 const float front = NearestFootprintDistance(camera, *slot) - kWorkingItemMargin;
                 const Vector3 towardViewer{-WorldCamera::Sin(camera.yaw), 0, -WorldCamera::Cos(camera.yaw)};
-                for (const auto& item : slot->WorkingItems()) {
-                    if (!item.active) continue;
+                const auto& items = slot->WorkingItems();
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    const auto& item = items[i];
+                    if (!item.active ||
+                        std::find(lent_.begin(), lent_.end(),
+                                  std::pair<const void*, std::size_t>(slot.get(), i)) != lent_.end())
+                        continue;
                     const Vector3 at =
                         item.position + towardViewer * (camera.Distance(item.position) - front);
                     sprites_.push_back({front, at, &slot->WorkingItemPicture(), kWorkingItemCanvas,
@@ -395,6 +403,17 @@ void WorldRenderer::DrawViews(Canvas& canvas, const WorldCamera& camera, const M
             sprites_.push_back({distance, unit->position, picture, kUnitCanvas, kUnitAnchor, world, mirrored,
                                 unit.get(), kUnit});
         }
+        // A working item in hand: its foot at the body's front hand, 7 px ahead and 16 px up at 1x.
+        if (const auto& item = unit->WorkingItem())
+            sprites_.push_back({distance,
+                                unit->position,
+                                &item->slot->WorkingItemPicture(),
+                                kWorkingItemCanvas,
+                                {kWorkingItemAnchor.x + (mirrored ? 7.0f : -7.0f), kWorkingItemAnchor.y + 16},
+                                world,
+                                mirrored,
+                                nullptr,
+                                kOther});
         if (const MineCart* cart = unit->Cart(); cart && !cart->picture.empty())
             sprites_.push_back({camera.Distance(cart->position), cart->position, &cart->picture, kCartCanvas,
                                 kCartAnchor, world, FacesLeft(camera, cart->rotationY), nullptr, kOther});

@@ -76,6 +76,8 @@ class WorldRenderer {
 
     std::size_t drawn_ = 0;
     std::vector<Sprite> sprites_;
+    // The working items units have in hand this frame (slot view, item number): not drawn at their places.
+    std::vector<std::pair<const void*, std::size_t>> lent_;
     std::map<std::string, UnitPictures, std::less<>> unitPictures_;
 };
 

@@ -1,5 +1,5 @@
-// A unit view frame by frame in the pellet map, on the recording canvas: mounts and carts, the waiters
-// of the tavern, and the bars of the needs being charged and just charged.
+// A unit view frame by frame in the pellet map, on the recording canvas: mounts and carts, working items
+// carried in hand, the waiters of the tavern, and the bars of the needs being charged and just charged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +138,54 @@ TEST_F(UnitViewFrameTest, AUnitDroppingFoodOrCargoPushesItsCartAheadOfItOnItsPat
     EXPECT_FALSE(view->Cart());
     EXPECT_EQ(view->AnimStatus(), 1);
     EXPECT_TRUE(view->ResourcesBarShown());
+}
+
+TEST_F(UnitViewFrameTest, AWorkerCarriesItsWorkingItemToItsSpotAndPutsItBack) {
+    Load();
+    Build(kFarmSlot);
+    for (const auto& unit : std::vector(town->units)) town->RemoveUnit(unit);
+    Step();
+    const BuildingSlotView* slot = Town().GetBuildingBySlot(kFarmSlot);
+    ASSERT_TRUE(slot && !slot->WorkingItems().empty() && slot->WorkingItems()[0].active);
+    const auto places = [&] {
+        std::vector<RectF> rects;
+        for (const auto& c : DrawnNext("buildings/Farm_working_item")) rects.push_back(c.rect);
+        return rects;
+    };
+    const auto atRest = places();
+
+    // Picked up at the store, it goes in the hand on the way to the spot: drawn by the unit, not at its
+    // place.
+    const auto farmer = Put(955, "Farmer", 0, slot->Position() + Vector3{0, 0, 6});
+    farmer->workingBd = kFarmSlot;
+    farmer->slot = 0;
+    farmer->status = Status::PickingItem;
+    Step();
+    farmer->MoveTo(clock.Now(), {farmer->position, slot->Position() + Vector3{6, 0, 6}}, 1);
+    farmer->status = Status::MoveToWorkingSlot;
+    Step();
+    const UnitView* view = Town().GetUnitById(farmer->id);
+    ASSERT_TRUE(view && view->WorkingItem());
+    EXPECT_EQ(view->WorkingItem()->slot, slot);
+    EXPECT_EQ(view->WorkingItem()->index, 0u);
+    const auto carried = places();
+    ASSERT_EQ(carried.size(), atRest.size());
+    EXPECT_NE(carried, atRest);
+    const Vector2 feet = session.Rig().camera.Project(view->position);
+    EXPECT_TRUE(std::any_of(carried.begin(), carried.end(), [&](const RectF& r) {
+        return std::abs(r.x + r.w / 2 - feet.x) < r.w && r.Bottom() < feet.y && r.Bottom() > feet.y - 3 * r.h;
+    })) << "in the hand";
+
+    // At the spot it goes back in place.
+    farmer->status = Status::Working;
+    Step();
+    EXPECT_FALSE(view->WorkingItem());
+    EXPECT_EQ(places(), atRest);
+
+    // A guest at the tavern has nothing of the tavern's to carry.
+    EXPECT_FALSE(view->GetWorkingItemSlot("Tavern", 0, Status::MoveToWorkingSlot));
+    EXPECT_TRUE(view->GetWorkingItemSlot("Farm", 0, Status::MoveToWorkingSlot));
+    EXPECT_FALSE(view->GetWorkingItemSlot("Farm", -1, Status::MoveToWorkingSlot)) << "walking: no slot";
 }
 
 TEST_F(UnitViewFrameTest, TheTavernsWaitersPatrolAndStandToServeTheUnitInTheirSlot) {
