@@ -143,6 +143,7 @@ void BalanceLog::EndMinute() {
     ResourceData minute = income;
     minute.Add(-incomeAtMinuteStart_);
     incomeByMinute_.push_back(Sum(minute));
+    lastMinute_ = minute;
     incomeAtMinuteStart_ = income;
     movesByMinute_.push_back(moves - movesAtMinuteStart_);
     movesAtMinuteStart_ = moves;

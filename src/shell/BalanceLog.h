@@ -46,6 +46,8 @@ class BalanceLog {
 
     // Food, gold and elixir handed in during the last whole minute.
     double LastMinuteIncome() const { return incomeByMinute_.empty() ? 0 : incomeByMinute_.back(); }
+    // The same minute's hand-ins by resource, so a designer sees which one moved the total.
+    const ResourceData& LastMinuteIncomeByResource() const { return lastMinute_; }
     // The `balance:` block of the summary.
     void Write(std::ostream& out) const;
 
@@ -74,6 +76,7 @@ class BalanceLog {
     std::vector<int> movesByMinute_;
     std::vector<double> longestWaitByMinute_;  // the longest wait for a move that ended in each minute
     ResourceData incomeAtMinuteStart_;
+    ResourceData lastMinute_;
     int movesAtMinuteStart_ = 0;
     double lastMove_ = 0;
     double longestWait_ = 0;

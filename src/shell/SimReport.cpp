@@ -9,6 +9,7 @@
 #include "core/MapData.h"
 #include "meta/EventConfig.h"
 #include "shell/BalanceLog.h"
+#include "town/BuffConfig.h"
 #include "town/TownData.h"
 
 namespace thornvale {
@@ -77,7 +78,8 @@ std::string SimReport::Header() const {
     if (fights_)
         h += ",fights,fights_won,fights_lost,enemies,units_died,loot_gold,loot_food,occupations,occupied,"
              "enemy_merges,merges_after_fights";
-    if (balance_) h += ",income,moves,unpaid_left,medals";
+    if (balance_)
+        h += ",income,income_food,income_gold,income_elixir,income_cargo,moves,unpaid_left,medals,buffs";
     return h;
 }
 
@@ -114,9 +116,18 @@ std::string SimReport::Row(double minute, const SimCounters& counters) const {
             << FightLog::CountEnemies(*town) << ',' << fights_->unitsDied << ',' << fights_->lootGold << ','
             << fights_->lootFood << ',' << fights_->occupations << ',' << FightLog::CountOccupied(*town)
             << ',' << fights_->enemyMerges << ',' << fights_->mergesAfterFights;
-    if (balance_)
-        row << ',' << Number(balance_->LastMinuteIncome()) << ',' << balance_->moves << ','
-            << balance_->unpaidLeft << ',' << counters.medalsActivated;
+    if (balance_) {
+        const auto& byResource = balance_->LastMinuteIncomeByResource();
+        row << ',' << Number(balance_->LastMinuteIncome()) << ',' << byResource.food << ',' << byResource.gold
+            << ',' << byResource.elixir << ',' << byResource.cargo << ',' << balance_->moves << ','
+            << balance_->unpaidLeft << ',' << counters.medalsActivated << ',';
+        // The doubles running at the end of the minute, by name, so their end explains a fall in income.
+        std::string running;
+        for (const auto& buff : town->buffs)
+            if (buff && buff->IsActived())
+                running += std::string(running.empty() ? "" : " ") + BuffTypeName(buff->type);
+        row << (running.empty() ? "none" : running);
+    }
     return row.str();
 }
 

@@ -36,7 +36,8 @@ class SimReport {
     // Adds the fight columns to every row and the fights to the summary.
     void SetFightLog(const FightLog* fights) { fights_ = fights; }
     // Adds the balance columns to every row: the income of the minute (food, gold and elixir handed in
-    // from work), the player's moves and the units sent away unpaid so far.
+    // from work) and the same by resource, the player's moves, the units sent away unpaid and the medals
+    // used so far, and the doubles running ("none" when none is).
     void SetBalanceLog(const BalanceLog* balance) { balance_ = balance; }
 
   private:

@@ -19,6 +19,23 @@ struct EnumBounds<BuffType> {
     static constexpr int min = 0, max = 4;
 };
 
+// "X2Food": the name pictures, texts and reports use.
+inline const char* BuffTypeName(BuffType type) {
+    switch (type) {
+        case BuffType::X2Food:
+            return "X2Food";
+        case BuffType::X2Gold:
+            return "X2Gold";
+        case BuffType::X2Elixir:
+            return "X2Elixir";
+        case BuffType::X2Offline:
+            return "X2Offline";
+        case BuffType::None:
+            break;
+    }
+    return "None";
+}
+
 class BuffConfig {
   public:
     BuffType type = BuffType::None;

@@ -27,19 +27,7 @@ BuffIcon::BuffIcon(std::string name) : GameDataObject(std::move(name)) {
 }
 
 std::string BuffIcon::TypeName(BuffType type) {
-    switch (type) {
-        case BuffType::X2Food:
-            return "X2Food";
-        case BuffType::X2Gold:
-            return "X2Gold";
-        case BuffType::X2Elixir:
-            return "X2Elixir";
-        case BuffType::X2Offline:
-            return "X2Offline";
-        case BuffType::None:
-            break;
-    }
-    return "None";
+    return BuffTypeName(type);
 }
 
 std::string BuffIcon::FormatLeft(TimeSpan left) {
