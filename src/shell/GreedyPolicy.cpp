@@ -8,6 +8,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
 #include "core/MapData.h"
+#include "core/TownCommonConfig.h"
 #include "core/WorldMapConfig.h"
 #include "meta/EventConfig.h"
 #include "town/TownData.h"
@@ -57,7 +58,34 @@ std::string Build(TownData& town) {
     return {};
 }
 
+// Upgrades longer than this pay nothing back until long after they are paid for: a player makes one only
+// with the gold the shorter moves still open do not need.
+constexpr std::int64_t kLongUpgradeSeconds = 3600;
+
+// What the moves that pay back sooner than a long upgrade still cost: each slot the town may build and
+// each item whose next level is short and not running now (affordable now or later).
+ResourceData ShortMovesCost(const TownData& town) {
+    ResourceData total;
+    for (std::size_t i = 0; i < ConfigsManager::buildingSlots.size(); ++i) {
+        const auto refused = town.CanUnlockBuilding(static_cast<int>(i));
+        if (refused && refused->code != Refusal::Code::NotEnoughResources) continue;
+        if (const auto cost = town.GetUnlockCost(static_cast<int>(i))) total.Add(*cost);
+    }
+    for (const auto& building : town.buildings) {
+        const auto config = building ? building->GetConfig() : nullptr;
+        if (!config || building->townId != 0 || building->IsInBuilding()) continue;
+        for (const auto& [item, itemConfig] : config->items) {
+            const auto cost = building->GetUpgradeItemCost(item);
+            if (!cost || !building->IsItemAvailableToUnlock(item) || building->GetUpgradingItem(item))
+                continue;
+            if (building->GetUpgradeItemTime(item) <= kLongUpgradeSeconds) total.Add(*cost);
+        }
+    }
+    return total;
+}
+
 std::string UpgradeCheapest(TownData& town) {
+    const ResourceData shortMoves = ShortMovesCost(town);
     std::shared_ptr<BuildingData> best;
     std::string bestItem;
     std::int64_t bestCost = std::numeric_limits<std::int64_t>::max();
@@ -67,7 +95,8 @@ std::string UpgradeCheapest(TownData& town) {
         for (const auto& [item, itemConfig] : config->items) {
             if (town.CanUpgradeBuildingItem(building, item)) continue;
             const auto cost = building->GetUpgradeItemCost(item);
-            if (!KeepsReserve(town, cost)) continue;
+            const bool isLong = building->GetUpgradeItemTime(item) > kLongUpgradeSeconds;
+            if (!KeepsReserve(town, cost, isLong ? shortMoves : ResourceData{})) continue;
             if (Total(*cost) >= bestCost) continue;
             best = building;
             bestItem = item;
@@ -146,6 +175,23 @@ std::string Hire(TownData& town) {
         town.HireUnit(kind, 0, building);
         return "hire " + kind;
     }
+    return {};
+}
+
+// At the warrior cap two idle warriors of a kind and level merge into one of the next level: it costs
+// less upkeep than the two, meets the neighbour's merged raiders, and frees a place to hire into.
+std::string Merge(TownData& town) {
+    const int cap = ConfigsManager::town ? ConfigsManager::town->unitCountMax : 0;
+    if (town.CountWarriors(0) < cap) return {};
+    std::vector<std::shared_ptr<UnitData>> idle;
+    for (const auto& unit : town.units)
+        if (unit && IsIdleWarrior(*unit)) idle.push_back(unit);
+    for (std::size_t i = 0; i < idle.size(); ++i)
+        for (std::size_t k = i + 1; k < idle.size(); ++k) {
+            if (town.CanMergeUnits(idle[i], idle[k])) continue;
+            town.MergeUnits(idle[i], idle[k]);
+            return "merge 2 " + idle[i]->name + " " + std::to_string(idle[i]->level);
+        }
     return {};
 }
 
@@ -232,6 +278,27 @@ std::vector<std::string> GreedyPolicy::CollectBonuses(SimCounters& counters) {
     return moves;
 }
 
+bool GreedyPolicy::WantsElixir(const TownData& town) {
+    // The elixir the next step of everything still open asks for: each item's next level, each slot
+    // not built yet and a warrior's hire. Below that the offer is worth its gold.
+    std::int64_t wanted = 0;
+    for (const auto& building : town.buildings) {
+        const auto config = building ? building->GetConfig() : nullptr;
+        if (!config || building->townId != 0) continue;
+        for (const auto& [item, itemConfig] : config->items)
+            if (const auto cost = building->GetUpgradeItemCost(item))
+                wanted += std::max<std::int64_t>(cost->elixir, 0);
+        for (const auto& kind : config->units)
+            if (const auto unitConfig = ConfigsManager::GetUnitConfig(kind))
+                wanted += std::max<std::int64_t>(unitConfig->cost.GetCost(0).elixir, 0);
+    }
+    for (std::size_t i = 0; i < ConfigsManager::buildingSlots.size(); ++i)
+        if (!town.GetBuildingBySlot(static_cast<int>(i)))
+            if (const auto cost = town.GetUnlockCost(static_cast<int>(i)))
+                wanted += std::max<std::int64_t>(cost->elixir, 0);
+    return town.resources.elixir < wanted;
+}
+
 int GreedyPolicy::ChooseEventOption(const EventConfig& event) {
     int best = -1;
     std::int64_t bestValue = 0;  // closing is worth nothing
@@ -254,7 +321,7 @@ std::string GreedyPolicy::Act() {
         return "level up";
     }
     if (auto done = Travel(); !done.empty()) return done;
-    for (const auto move : {FinishLastConstruction, Defend, Build, UpgradeCheapest, Hire})
+    for (const auto move : {FinishLastConstruction, Defend, Build, UpgradeCheapest, Hire, Merge})
         if (auto done = move(*town); !done.empty()) return done;
     return {};
 }

@@ -23,6 +23,9 @@ class GreedyPolicy {
     // The option of `event` whose result is worth most in resources, or -1 (close) when none is worth
     // more than nothing.
     static int ChooseEventOption(const EventConfig& event);
+    // Whether the town holds less elixir than its open moves ask for. Only then is the elixir offer, which
+    // pays customers' gold as a share of it in elixir, worth accepting.
+    static bool WantsElixir(const TownData& town);
 };
 
 }  // namespace thornvale

@@ -139,8 +139,10 @@ ShellPopups SimDriver::Popups() {
                                  std::to_string(change.cargo));
     };
     popups.elixirOffer = [this](ElixirOfferData& offer) {
-        if (options_.greedy) offer.Accept();
-        Note(playedSeconds_, std::string("elixir offer ") + (options_.greedy ? "accepted" : "declined"));
+        const auto town = TownData::Current();
+        const bool take = options_.greedy && town && GreedyPolicy::WantsElixir(*town) && !offer.CanAccept();
+        if (take) offer.Accept();
+        Note(playedSeconds_, std::string("elixir offer ") + (take ? "accepted" : "declined"));
     };
     popups.winningCombat = [this](const ResourceData& loot) {
         const auto town = TownData::Current();
