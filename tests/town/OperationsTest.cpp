@@ -76,7 +76,7 @@ TEST_F(Operations, EachRefusedOperationAnswersWhyAndItsActDoesNothing) {
         {"upgrade past the last level",
          [&](Operations& f, TownData& t) {
              f.Build(kFarm);
-             farm(t)->items.Set("plough", 7);  // its last level
+             farm(t)->items.Set("plough", 10);  // its last level
          },
          [&](TownData& t) { return t.CanUpgradeBuildingItem(farm(t), "plough"); },
          [&](TownData& t) { t.UpgradeBuildingItem(farm(t), "plough"); }, Code::MaxLevel},
