@@ -59,6 +59,8 @@ def needed():
                     out.append("units/%s_ride_0.svg" % v)
             if cfg.get("horse"):
                 out += ["units/%s_%s.svg" % (cfg["horse"], p) for p in ("idle_0", "walk_0", "walk_1")]
+    with open(os.path.join(ASSETS, "Configs", "worldMap.json")) as f:
+        out += ["icons/location_%s.svg" % l["factory"] for l in json.load(f)["locations"]]
     for path in sorted(glob.glob(os.path.join(ASSETS, "Configs", "*Events.json"))):
         with open(path) as f:
             out += ["icons/events/%s.svg" % e["image"] for e in json.load(f) if e.get("image")]

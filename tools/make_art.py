@@ -2157,6 +2157,9 @@ def make_reward_art():
     write("ui/world_map.svg", 540, 960, ui_world_map(), (0, 0))
     for kind in ("pellet", "quarry", "harbor"):
         write("ui/marker_%s.svg" % kind, 130, 100, ui_marker(kind), (65, 88))
+        # The locations list shows the same little picture as the world map's marker.
+        write("icons/location_%s.svg" % kind, 32, 32,
+              [group(ui_marker(kind), "translate(16 16) scale(0.26) translate(-65 -60)")], (16, 16))
     write("icons/location_locked.svg", 32, 32, icon_lock(), (16, 16))
     write("icons/location_current.svg", 32, 32, icon_flag(), (16, 16))
     write("icons/location_finished.svg", 32, 32, icon_finished(), (16, 16))
