@@ -3,6 +3,7 @@
 #include "core/ConfigsManager.h"
 #include "core/GameCommonConfig.h"
 #include "core/GameData.h"
+#include "core/Refusal.h"
 #include "core/WorldMapConfig.h"
 #include "meta/AnalyticsManager.h"
 #include "ui/GUIUtils.h"
@@ -70,17 +71,16 @@ void LocationItem::SetData(int index) {
     UpdateButtons();
 }
 
-bool LocationItem::HasMap() const {
-    const auto config = LocationAt(index_);
-    return config && !config->factory.empty();
-}
-
 void LocationItem::UpdateButtons() {
     const auto& profile = GameData::Instance;
     const LocationData* entry = profile ? profile->GetLocationByName(location_) : nullptr;
     const bool open = entry && entry->status == LocationStatus::Unlocked;
+    // Both buttons travel, so both ask the one rule for travel; it also knows the location played.
+    const Check refusal = profile ? profile->CanGoToLocation(location_) : std::nullopt;
+    const bool canGo = profile && !refusal;
+    const bool isCurrent = refusal && refusal->code == Refusal::Code::AlreadyThere;
     unlockBtn->SetActive(!open);
-    unlockBtn->isEnabled = entry && HasMap();
+    unlockBtn->isEnabled = canGo;
     unlockText->SetActive(entry != nullptr);
     lockObj->SetActive(entry == nullptr);
     const int levelCap = ConfigsManager::commonConfig
@@ -88,9 +88,7 @@ void LocationItem::UpdateButtons() {
                              : 0;
     requireText->SetText(Localization::Format("location_require_lbl", {levelCap}));
     goBtn->SetActive(open);
-    const bool isCurrent =
-        profile && (profile->location.empty() ? index_ == 0 : profile->location == location_);
-    goBtn->isEnabled = !isCurrent && HasMap();
+    goBtn->isEnabled = canGo;
     readyLabel->SetActive(goBtn->isEnabled);
     currentObj->SetActive(isCurrent);
 }
@@ -101,16 +99,16 @@ void LocationItem::Update(float dt) {
 }
 
 void LocationItem::Unlock() {
-    if (!HasMap()) return;
+    const auto& profile = GameData::Instance;
+    if (!profile || profile->CanGoToLocation(location_)) return;
     AnalyticsManager::LogEvent("unlock_location", {{"factory", LocationAt(index_)->factory}});
     Go();
 }
 
 void LocationItem::Go() {
     const auto& profile = GameData::Instance;
-    if (!profile || !HasMap() || !profile->GetLocationByName(location_)) return;
-    profile->location = location_;
-    GameData::modified = true;
+    if (!profile || profile->CanGoToLocation(location_)) return;
+    profile->GoToLocation(location_);
     GameServices::InitFactory();
     if (OnHireManagerSuccess) OnHireManagerSuccess();
 }

@@ -40,7 +40,6 @@ class LocationItem : public Widget {
     void Update(float dt) override;
 
   private:
-    bool HasMap() const;
     void Unlock();
     void Go();
     std::string location_;
