@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/ConfigsManager.h"
 #include "core/GameCommonConfig.h"
@@ -144,12 +145,16 @@ ResourceData TownData::GetTotalResourcePerHour() const {
 
 ResourceData TownData::GetOneTypeResourcePerHour(Random& random) const {
     ResourceData hour = CurrentOr().GetTotalResourcePerHour();
-    int n = static_cast<int>(ResourceData::RES_TYPES.size());
-    if (hour.elixir == 0) --n;
-    const int k = random.Next(0, n);
-    if (k != 0) hour.gold = 0;
-    if (k != 1) hour.food = 0;
-    if (k != 2) hour.elixir = 0;
+    // The draw is among the kinds the town produces, in the order gold, food, elixir: a kind it does
+    // not produce would make a reward of nothing. With all three produced, or all but elixir, this is
+    // the draw over gold, food and elixir (elixir left out while none is made).
+    std::int64_t* kinds[] = {&hour.gold, &hour.food, &hour.elixir};
+    std::vector<std::int64_t*> produced;
+    for (std::int64_t* kind : kinds)
+        if (*kind > 0) produced.push_back(kind);
+    const int k = produced.empty() ? -1 : random.Next(0, static_cast<int>(produced.size()));
+    for (std::int64_t* kind : kinds)
+        if (k < 0 || kind != produced[static_cast<std::size_t>(k)]) *kind = 0;
     return hour;
 }
 

@@ -156,13 +156,13 @@ TEST_F(TownEconomy, HiddenTreasureIsStableUntilReceived) {
     EXPECT_NE(town->rdSeed, seed);
 }
 
-TEST_F(TownEconomy, OneTypeRewardNeverPicksElixirWithoutElixirProduction) {
-    GiveProduction();
+// The level-up reward and the spin's wedges are one kind of the hourly production: never a kind the
+// town does not make (a reward of nothing), and never elixir without elixir production.
+TEST_F(TownEconomy, OneTypeRewardIsAlwaysAKindTheTownProduces) {
+    const ResourceData hour = GiveProduction();  // food only
     for (int seed = 0; seed < 50; ++seed) {
         Random random(static_cast<std::uint64_t>(seed));
-        const ResourceData one = town->GetOneTypeResourcePerHour(random);
-        EXPECT_EQ(one.elixir, 0);
-        EXPECT_TRUE(one.gold == 0 || one.food == 0);
+        EXPECT_EQ(town->GetOneTypeResourcePerHour(random), ResourceData{.food = hour.food}) << seed;
     }
 }
 
