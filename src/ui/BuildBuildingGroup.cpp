@@ -1,14 +1,11 @@
 #include "ui/BuildBuildingGroup.h"
 
-#include "core/ConfigsManager.h"
 #include "core/GameData.h"
-#include "core/MapData.h"
 #include "town/TownData.h"
-#include "ui/BuildingSlotPopups.h"
 #include "ui/BuildingUpgradeGroup.h"
 #include "ui/GUIUtils.h"
 #include "ui/PopupLayout.h"
-#include "units/BuildingConfig.h"
+#include "ui/SlotConstruction.h"
 #include "units/BuildingData.h"
 
 namespace thornvale {
@@ -40,17 +37,7 @@ void BuildBuildingGroup::SetBuildingIndex(int index) {
     if (index < 0) return;
     const auto town = TownData::Current();
     building = town ? town->GetBuildingBySlot(index) : nullptr;
-    buildingName = SlotBuildingName(index);
-    const auto config = ConfigsManager::GetBuildingConfig(buildingName);
-    // A free building (no construction cost) costs an empty bundle and takes no time.
-    const std::optional<ResourceData> cost = town ? town->GetUnlockCost(index) : std::nullopt;
-    buildBtn->SetCost(cost.value_or(ResourceData{}), config ? config->GetUnlockTime() : 0);
-    nameText->SetText(GUIUtils::GetBuildingDisplayName(buildingName));
-    descText->SetText(BuildingDescription(buildingName));
-    // A branch waits for its primary building.
-    const bool branchWaits =
-        config && config->IsBranchBuilding() && town && town->CountBuilding(config->primityBuilding, 0) == 0;
-    buildBtn->SetActive(!branchWaits);
+    buildingName = ShowConstructionOffer(index, *buildBtn, *nameText, *descText);
     SyncGameData();
 }
 
@@ -95,11 +82,7 @@ void BuildBuildingGroup::Update(float dt) {
 }
 
 void BuildBuildingGroup::OnBuildClick() {
-    const auto town = TownData::Current();
-    if (!town || town->CanUnlockBuilding(buildingIndex)) return;
-    town->UnlockBuilding(buildingIndex, false);
-    MapData::modified = true;
-    SyncGameData();
+    if (BuildInSlot(buildingIndex)) SyncGameData();
 }
 
 void BuildBuildingGroup::OnDisable() {

@@ -1,12 +1,12 @@
 #include "ui/PopupBuildBuilding.h"
 
 #include "core/ConfigsManager.h"
-#include "core/MapData.h"
 #include "town/TownData.h"
 #include "ui/BuildingSlotPopups.h"
 #include "ui/GUIManager.h"
 #include "ui/GUIUtils.h"
 #include "ui/PopupLayout.h"
+#include "ui/SlotConstruction.h"
 #include "units/BuildingConfig.h"
 
 namespace thornvale {
@@ -40,12 +40,8 @@ void PopupBuildBuilding::OnCreate(const PopupArgs& args) {
     buildingIndex = slot ? *slot : -1;
     const auto town = TownData::Current();
     building = town ? town->GetBuildingBySlot(buildingIndex) : nullptr;
-    buildingName = SlotBuildingName(buildingIndex);
+    buildingName = ShowConstructionOffer(buildingIndex, *buildBtn, *nameText, *descText);
     const auto config = ConfigsManager::GetBuildingConfig(buildingName);
-
-    ShowCost();
-    nameText->SetText(GUIUtils::GetBuildingDisplayName(buildingName));
-    descText->SetText(BuildingDescription(buildingName));
     icon->spriteName = "icons/buildings/icon_building_" + buildingName;
     stressInfo->SetActive(config && config->stress);
     if (config && config->stress) stressInfo->ShowValues(*config->stress, true);
@@ -54,19 +50,7 @@ void PopupBuildBuilding::OnCreate(const PopupArgs& args) {
                           : std::nullopt;
     resourceText->SetActive(rate.has_value());
     if (rate) resourceText->SetText(*rate);
-    // A branch waits for its primary building.
-    const bool branchWaits =
-        config && config->IsBranchBuilding() && town && town->CountBuilding(config->primityBuilding, 0) == 0;
-    buildBtn->SetActive(!branchWaits);
     SyncGameData();
-}
-
-void PopupBuildBuilding::ShowCost() {
-    const auto town = TownData::Current();
-    const auto config = ConfigsManager::GetBuildingConfig(buildingName);
-    // A free building (no construction cost) costs an empty bundle and takes no time.
-    const std::optional<ResourceData> cost = town ? town->GetUnlockCost(buildingIndex) : std::nullopt;
-    buildBtn->SetCost(cost.value_or(ResourceData{}), config ? config->GetUnlockTime() : 0);
 }
 
 void PopupBuildBuilding::SyncGameData() {
@@ -77,7 +61,7 @@ void PopupBuildBuilding::SyncGameData() {
     if (building) buildBtn->SetActive(false);
     upgradingBar->SetActive(building != nullptr);
     if (!building) {
-        ShowCost();
+        ShowConstructionCost(*buildBtn, buildingIndex);
         buildBtn->SetCheck(town->CanUnlockBuilding(buildingIndex));
         return;
     }
@@ -93,11 +77,7 @@ void PopupBuildBuilding::SyncGameData() {
 }
 
 void PopupBuildBuilding::OnBuildClick() {
-    const auto town = TownData::Current();
-    if (!town || town->CanUnlockBuilding(buildingIndex)) return;
-    town->UnlockBuilding(buildingIndex, false);
-    MapData::modified = true;
-    SyncGameData();
+    if (BuildInSlot(buildingIndex)) SyncGameData();
 }
 
 void PopupBuildBuilding::OnDisable() {

@@ -42,7 +42,6 @@ class PopupBuildBuilding : public PopupBase {
   private:
     // Builds when the town allows it at this moment.
     void OnBuildClick();
-    void ShowCost();
 };
 
 }  // namespace thornvale
