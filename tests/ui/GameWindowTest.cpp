@@ -8,10 +8,12 @@
 #include "../platform/TempFolder.h"
 #include "core/ConfigsManager.h"
 #include "core/GameCommonConfig.h"
+#include "core/SaveDocuments.h"
 #include "meta/EventData.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/desktop/BreakCardAds.h"
 #include "support/GameFixture.h"
+#include "town/TownData.h"
 #include "ui/GameServices.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupBreakCard.h"
@@ -320,6 +322,80 @@ TEST_F(GameWindowTest, TheWorldMapComesFirstAndATapOnALocationEntersIt) {
     ASSERT_TRUE(MapData::current);
     EXPECT_EQ(MapData::current->name, "pellet");
     EXPECT_EQ(GameData::Instance->location, "Pellet Valley");
+}
+
+// Each owned location is entered from the world map, one session after another: behind the loading
+// popup the map switches to that location's, and the map played before stays stored as it was left. A
+// location not owned yet explains how to get it and loads nothing.
+TEST_F(GameWindowTest, TheWorldMapEntersEveryOwnedLocationAndALockedOneExplainsWhy) {
+    GameData::GenerateNewData();
+    ASSERT_TRUE(GameData::Instance->UnlockLocation("Quarry Ridge", false));
+    // One session: the world map, a tap on `location`, its map; the player's gold there is `gold`.
+    auto play = [&](const std::string& location, const std::string& map, std::int64_t gold,
+                    const std::string& notOwned = "") {
+        GameWindow window(loop, audio, false);
+        window.StartAtWorldMap();
+        Frames(5);
+        const std::string markers = "GUIManager/Screens/WorldMap/Map/";
+        if (!notOwned.empty()) {
+            auto* locked = window.Root().Find<Location>(markers + notOwned);
+            ASSERT_TRUE(locked && !locked->owned);
+            ASSERT_TRUE(locked->Click());
+            Frames(10);
+            auto* info = window.Root().Find<PopupInfo>("GUIManager/Popups/PopupInfo");
+            ASSERT_TRUE(info && info->ActiveInHierarchy());
+            EXPECT_FALSE(info->infoText->Text().empty());
+            EXPECT_FALSE(window.Started()) << "nothing loads for a location not owned";
+            info->Dismiss();
+            Frames(10);
+        }
+        auto* marker = window.Root().Find<Location>(markers + location);
+        ASSERT_TRUE(marker && marker->owned) << location;
+        ASSERT_TRUE(marker->Click());
+        Frames(1);
+        EXPECT_TRUE(window.Root().Find("GUIManager/Popups/PopupLoading"))
+            << "entered behind the loading popup";
+        for (int i = 0; i < 300 && (!window.Started() || window.Loading()); ++i) Step();
+        ASSERT_TRUE(MapData::current);
+        EXPECT_EQ(MapData::current->name, map);
+        EXPECT_EQ(GameData::Instance->location, location);
+        EXPECT_EQ(window.Manager().CurrentScreen, ScreenGame::kName);
+        TownData::Current()->resources.gold = gold;
+        window.Session().Shell().Quit();
+    };
+    auto storedGold = [&](const std::string& map) -> std::int64_t {
+        const auto text = store->GetString(SaveDocuments::MapKey(map));
+        return text ? MapData::ParseDocument(*text)->towns.front()->resources.gold : -1;
+    };
+    play("Pellet Valley", "pellet", 4242);
+    play("Quarry Ridge", "quarry", 77, "Harbor Bay");
+    EXPECT_EQ(storedGold("pellet"), 4242);
+    ASSERT_TRUE(GameData::Instance->UnlockLocation("Harbor Bay", false));
+    play("Harbor Bay", "harbor", 5);
+    EXPECT_EQ(storedGold("pellet"), 4242);
+    EXPECT_EQ(storedGold("quarry"), 77);
+    EXPECT_EQ(storedGold("harbor"), 5);
+}
+
+// The desktop's Escape is the back key: it goes to the screen when no popup is open and closes none
+// (a popup closes by its own buttons or backdrop, so one that must not close, such as the level-up
+// reward or a turning wheel, keeps its rule).
+TEST_F(GameWindowTest, EscapeIsTheBackKeyAndLeavesOpenPopupsOpen) {
+    GameWindow window(loop, audio, false);
+    LoadMap(window);
+    auto* settings = window.OpenPopup(PopupSettings::kClassName);
+    ASSERT_TRUE(settings);
+    Frames(10);
+    input.Back();
+    Frames(10);
+    EXPECT_FALSE(settings->destroyed);
+    EXPECT_EQ(window.Manager().activedPopupCount, 1);
+    settings->Dismiss();
+    Frames(10);
+    input.Back();  // no popup: the game screen's back does nothing
+    Frames(2);
+    EXPECT_EQ(window.Manager().CurrentScreen, ScreenGame::kName);
+    EXPECT_EQ(window.Manager().activedPopupCount, 0);
 }
 
 }  // namespace
