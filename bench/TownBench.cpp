@@ -25,6 +25,7 @@
 #include "combat/CombatConfig.h"
 #include "core/ConfigsManager.h"
 #include "core/MapData.h"
+#include "core/SaveDocuments.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -218,6 +219,10 @@ void BM_SaveTown(benchmark::State& state) {
     const auto map = BuildTown(static_cast<int>(state.range(0)), true, clock);
     for (auto _ : state) MapData::SaveData(*map);
     state.counters["document_kb"] = static_cast<double>(map->ToDocument().size()) / 1024;
+    // The share of the text alone; the rest is the store's write and its wait for the disk.
+    const double before = MonotonicMicros();
+    for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(map->ToDocument());
+    state.counters["text_ms"] = (MonotonicMicros() - before) / 10 / 1000;
     ClearTown();
 }
 
@@ -229,6 +234,11 @@ void BM_LoadTown(benchmark::State& state) {
     std::size_t units = 0;
     for (auto _ : state) units = MapData::LoadData("bench")->towns.front()->units.size();
     state.counters["units"] = static_cast<double>(units);
+    // The share of reading the text into the map alone.
+    const std::string text = Preferences::Current()->GetString(SaveDocuments::MapKey("bench")).value_or("");
+    const double before = MonotonicMicros();
+    for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(MapData::ParseDocument(text));
+    state.counters["text_ms"] = (MonotonicMicros() - before) / 10 / 1000;
     ClearTown();
 }
 

@@ -10,7 +10,7 @@ DueDate& DueDate::operator=(DateTime value) {
     return *this;
 }
 
-void DueDate::ReadJson(const JsonNode& j, const std::string& path) {
+void DueDate::ReadJson(const JsonNode& j, const JsonPath& path) {
     DateTime value;
     ReadJsonValue(j, value, path);
     *this = value;

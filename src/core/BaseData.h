@@ -36,7 +36,7 @@ class DueDate {
     friend bool operator==(const DueDate& a, DateTime b) { return a.value_ == b; }
     friend auto operator<=>(const DueDate& a, DateTime b) { return a.value_ <=> b; }
 
-    void ReadJson(const JsonNode& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const JsonPath& path);
     void WriteJson(Json& j) const;
     void WriteJsonText(std::string& out) const;
 

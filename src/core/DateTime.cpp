@@ -1,7 +1,7 @@
 #include "core/DateTime.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 
@@ -121,10 +121,20 @@ int DateTime::Millisecond() const {
 
 std::string DateTime::ToString() const {
     const Civil c = CivilFromDays(ticks_ / TimeSpan::kTicksPerDay);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", c.year, c.month, c.day, Hour(),
-                  Minute(), Second(), static_cast<long long>(ticks_ % TimeSpan::kTicksPerSecond));
-    return buf;
+    // Digit by digit rather than through a format: a save writes two dates for every record. The year is
+    // always 1 to 9999.
+    char text[] = "0000-00-00T00:00:00.0000000";
+    const auto put = [&text](std::size_t at, std::int64_t value, std::size_t digits) {
+        for (std::size_t i = digits; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, c.year, 4);
+    put(5, c.month, 2);
+    put(8, c.day, 2);
+    put(11, Hour(), 2);
+    put(14, Minute(), 2);
+    put(17, Second(), 2);
+    put(20, ticks_ % TimeSpan::kTicksPerSecond, 7);
+    return std::string(text, sizeof text - 1);
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {

@@ -49,7 +49,7 @@ class OrderedMap {
 
     bool operator==(const OrderedMap&) const = default;
 
-    void ReadJson(const JsonNode& j, const std::string& path) {
+    void ReadJson(const JsonNode& j, const JsonPath& path) {
         entries_.clear();
         if (j.is_null()) return;
         if (!j.is_object()) ThrowJsonError(path, "expected an object of named entries");
@@ -57,7 +57,7 @@ class OrderedMap {
         // A document's names are distinct, so each entry is appended without a search.
         for (auto it = j.begin(); it != j.end(); ++it)
             ReadJsonValue(it.value(), entries_.emplace_back(std::string(it.key()), T{}).second,
-                          JsonChildPath(path, it.key()));
+                          JsonPath(path, it.key()));
     }
     void WriteJson(Json& j) const {
         j = Json::object();

@@ -6,8 +6,13 @@
 
 namespace thornvale {
 
-void ThrowJsonError(const std::string& path, std::string_view problem) {
-    throw JsonError(path + ": " + std::string(problem));
+void ThrowJsonError(const JsonPath& path, std::string_view problem) {
+    throw JsonError(path.Text() + ": " + std::string(problem));
+}
+
+std::string JsonPath::Text() const {
+    if (!parent_) return std::string(name_);
+    return isIndex_ ? JsonIndexPath(parent_->Text(), index_) : JsonChildPath(parent_->Text(), name_);
 }
 
 std::string JsonChildPath(const std::string& path, std::string_view name) {
@@ -18,7 +23,7 @@ std::string JsonIndexPath(const std::string& path, std::size_t index) {
     return path + "[" + std::to_string(index) + "]";
 }
 
-std::int64_t ReadJsonInteger(const JsonNode& j, const std::string& path, std::int64_t min, std::int64_t max) {
+std::int64_t ReadJsonInteger(const JsonNode& j, const JsonPath& path, std::int64_t min, std::int64_t max) {
     const auto outOfRange = [&] {
         ThrowJsonError(path, "number out of range " + std::to_string(min) + " to " + std::to_string(max));
     };
@@ -41,7 +46,7 @@ std::int64_t ReadJsonInteger(const JsonNode& j, const std::string& path, std::in
     ThrowJsonError(path, "expected a whole number");
 }
 
-std::uint64_t ReadJsonUnsigned(const JsonNode& j, const std::string& path, std::uint64_t max) {
+std::uint64_t ReadJsonUnsigned(const JsonNode& j, const JsonPath& path, std::uint64_t max) {
     if (j.is_number_unsigned()) {
         const auto v = j.Unsigned();
         if (v > max) ThrowJsonError(path, "number out of range");
@@ -52,7 +57,7 @@ std::uint64_t ReadJsonUnsigned(const JsonNode& j, const std::string& path, std::
     return static_cast<std::uint64_t>(v);
 }
 
-double ReadJsonReal(const JsonNode& j, const std::string& path, double limit) {
+double ReadJsonReal(const JsonNode& j, const JsonPath& path, double limit) {
     if (!j.is_number()) ThrowJsonError(path, "expected a number");
     const double v = j.Number();
     if (!std::isfinite(v) || std::fabs(v) > limit) ThrowJsonError(path, "number out of range");
@@ -391,8 +396,17 @@ struct JsonTextParser {
                 continue;
             }
             if (c < 0x80) {
-                *out++ = static_cast<char>(c);
-                ++at_;
+                // The plain run up to the next quote, escape, control or multi-byte character.
+                const char* run = at_ + 1;
+                while (run != end_) {
+                    const auto next = static_cast<unsigned char>(*run);
+                    if (next == '"' || next == '\\' || next < 0x20 || next >= 0x80) break;
+                    ++run;
+                }
+                const auto length = static_cast<std::size_t>(run - at_);
+                std::memcpy(out, at_, length);
+                out += length;
+                at_ = run;
                 continue;
             }
             const std::size_t length = Utf8Length(at_, end_);
@@ -463,6 +477,16 @@ struct JsonTextParser {
             real = true;
         }
         JsonNode node;
+        // The common case, a short whole number that is not negative, without a second pass.
+        if (!real && !negative && at_ - start <= 18) {
+            std::uint64_t whole = 0;
+            for (const char* p = start; p != at_; ++p)
+                whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+            node.kind_ = JsonNode::Kind::Unsigned;
+            node.value_.whole = whole;
+            nodes_.push_back(node);
+            return true;
+        }
         if (!real && negative) {
             if (std::from_chars(start, at_, node.value_.integer).ec == std::errc{}) {
                 node.kind_ = JsonNode::Kind::Integer;

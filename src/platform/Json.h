@@ -160,9 +160,29 @@ concept HasReadCheck = requires(const T& t, const std::string& path) {
     t.CheckRead(path);
 };
 
+// Where a value sits in its document, for the message about it. Reading makes one for every value, so
+// the text is put together only when a message needs it; a path refers to its parent and to the text it
+// was made from, and is passed down, never kept.
+class JsonPath {
+  public:
+    JsonPath(const std::string& whole) : name_(whole) {}  // NOLINT: a document's name is its path
+    JsonPath(const char* whole) : name_(whole) {}         // NOLINT
+    JsonPath(const JsonPath& parent, std::string_view name) : parent_(&parent), name_(name) {}
+    JsonPath(const JsonPath& parent, std::size_t index) : parent_(&parent), index_(index), isIndex_(true) {}
+
+    // As JsonChildPath and JsonIndexPath would have written it.
+    std::string Text() const;
+
+  private:
+    const JsonPath* parent_ = nullptr;
+    std::string_view name_;
+    std::size_t index_ = 0;
+    bool isIndex_ = false;
+};
+
 // A type whose document form is not a plain field list maps itself with two members.
 template <class T>
-concept HasCustomJson = requires(const JsonNode& j, Json& out, T& t, const T& ct, const std::string& path) {
+concept HasCustomJson = requires(const JsonNode& j, Json& out, T& t, const T& ct, const JsonPath& path) {
     t.ReadJson(j, path);
     ct.WriteJson(out);
 };
@@ -173,13 +193,13 @@ concept HasJsonText = requires(const T& ct, std::string& out) {
     ct.WriteJsonText(out);
 };
 
-[[noreturn]] void ThrowJsonError(const std::string& path, std::string_view problem);
+[[noreturn]] void ThrowJsonError(const JsonPath& path, std::string_view problem);
 std::string JsonChildPath(const std::string& path, std::string_view name);
 std::string JsonIndexPath(const std::string& path, std::size_t index);
 // Reads a whole number from `j`, which must fit [min, max]; fractions and other types are errors.
-std::int64_t ReadJsonInteger(const JsonNode& j, const std::string& path, std::int64_t min, std::int64_t max);
-std::uint64_t ReadJsonUnsigned(const JsonNode& j, const std::string& path, std::uint64_t max);
-double ReadJsonReal(const JsonNode& j, const std::string& path, double limit);
+std::int64_t ReadJsonInteger(const JsonNode& j, const JsonPath& path, std::int64_t min, std::int64_t max);
+std::uint64_t ReadJsonUnsigned(const JsonNode& j, const JsonPath& path, std::uint64_t max);
+double ReadJsonReal(const JsonNode& j, const JsonPath& path, double limit);
 // For the checks a class makes after its fields are read: throws JsonError at `path` outside [min, max].
 void RequireJsonRange(std::int64_t value, const std::string& path, std::int64_t min, std::int64_t max);
 // Non-finite numbers are never written: NaN becomes 0 and infinities the largest finite value.
@@ -193,15 +213,15 @@ void AppendJsonNumber(std::string& out, std::int64_t value);
 void AppendJsonNumber(std::string& out, std::uint64_t value);
 
 template <class T>
-void ReadJsonValue(const JsonNode& j, T& out, const std::string& path);
+void ReadJsonValue(const JsonNode& j, T& out, const JsonPath& path);
 template <class T>
-void ReadJsonValue(const JsonNode& j, std::optional<T>& out, const std::string& path);
+void ReadJsonValue(const JsonNode& j, std::optional<T>& out, const JsonPath& path);
 template <class T>
-void ReadJsonValue(const JsonNode& j, std::shared_ptr<T>& out, const std::string& path);
+void ReadJsonValue(const JsonNode& j, std::shared_ptr<T>& out, const JsonPath& path);
 template <class T>
-void ReadJsonValue(const JsonNode& j, std::vector<T>& out, const std::string& path);
+void ReadJsonValue(const JsonNode& j, std::vector<T>& out, const JsonPath& path);
 template <class T>
-void ReadJsonValue(const JsonNode& j, std::map<std::string, T>& out, const std::string& path);
+void ReadJsonValue(const JsonNode& j, std::map<std::string, T>& out, const JsonPath& path);
 template <class T>
 void WriteJsonValue(Json& j, const T& in);
 template <class T>
@@ -225,16 +245,20 @@ void WriteJsonText(std::string& out, const std::map<std::string, T>& in);
 
 class JsonReader {
   public:
-    JsonReader(const JsonNode& object, std::string path)
-        : object_(object), path_(std::move(path)), next_(object.begin()) {}
+    JsonReader(const JsonNode& object, const JsonPath& path)
+        : object_(object), path_(path), next_(object.begin()) {}
     template <class T>
-    void operator()(const char* name, T& out) {
+    void operator()(std::string_view name, T& out) {
         const JsonNode* value = FindField(name);
         if (!value) return;
-        ReadJsonValue(*value, out, JsonChildPath(path_, name));
+        ReadJsonValue(*value, out, JsonPath(path_, name));
+    }
+    // A field list names its fields with literals, whose length is known here.
+    template <std::size_t N, class T>
+    void operator()(const char (&name)[N], T& out) {
+        (*this)(std::string_view(name, N - 1), out);
     }
     const JsonNode& Object() const { return object_; }
-    const std::string& Path() const { return path_; }
 
   private:
     // Fields are listed in document order, so the search starts after the last field found: a
@@ -242,7 +266,7 @@ class JsonReader {
     const JsonNode* FindField(std::string_view name);
 
     const JsonNode& object_;
-    std::string path_;
+    const JsonPath& path_;  // lives as long as the reader, which is made for one object's fields
     JsonNode::Iterator next_;
 };
 
@@ -259,7 +283,7 @@ class JsonWriter {
 };
 
 template <class T>
-void ReadJsonValue(const JsonNode& j, T& out, const std::string& path) {
+void ReadJsonValue(const JsonNode& j, T& out, const JsonPath& path) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) ThrowJsonError(path, "expected true or false");
         out = j.Boolean();
@@ -293,14 +317,14 @@ void ReadJsonValue(const JsonNode& j, T& out, const std::string& path) {
         if (!j.is_object()) ThrowJsonError(path, "expected an object");
         JsonReader reader(j, path);
         out.Fields(reader);
-        if constexpr (HasReadCheck<T>) out.CheckRead(path);
+        if constexpr (HasReadCheck<T>) out.CheckRead(path.Text());
     } else {
         static_assert(sizeof(T) == 0, "no JSON mapping for this type");
     }
 }
 
 template <class T>
-void ReadJsonValue(const JsonNode& j, std::optional<T>& out, const std::string& path) {
+void ReadJsonValue(const JsonNode& j, std::optional<T>& out, const JsonPath& path) {
     if (j.is_null()) {
         out.reset();
         return;
@@ -310,7 +334,7 @@ void ReadJsonValue(const JsonNode& j, std::optional<T>& out, const std::string& 
 }
 
 template <class T>
-void ReadJsonValue(const JsonNode& j, std::shared_ptr<T>& out, const std::string& path) {
+void ReadJsonValue(const JsonNode& j, std::shared_ptr<T>& out, const JsonPath& path) {
     if (j.is_null()) {
         out.reset();
         return;
@@ -320,7 +344,7 @@ void ReadJsonValue(const JsonNode& j, std::shared_ptr<T>& out, const std::string
 }
 
 template <class T>
-void ReadJsonValue(const JsonNode& j, std::vector<T>& out, const std::string& path) {
+void ReadJsonValue(const JsonNode& j, std::vector<T>& out, const JsonPath& path) {
     out.clear();
     if (j.is_null()) return;  // an absent list reads as empty
     if (!j.is_array()) ThrowJsonError(path, "expected a list");
@@ -329,18 +353,18 @@ void ReadJsonValue(const JsonNode& j, std::vector<T>& out, const std::string& pa
     for (const JsonNode& element : j) {
         // Read into a local: std::vector<bool> hands out proxies, not references.
         T item{};
-        ReadJsonValue(element, item, JsonIndexPath(path, i++));
+        ReadJsonValue(element, item, JsonPath(path, i++));
         out.push_back(std::move(item));
     }
 }
 
 template <class T>
-void ReadJsonValue(const JsonNode& j, std::map<std::string, T>& out, const std::string& path) {
+void ReadJsonValue(const JsonNode& j, std::map<std::string, T>& out, const JsonPath& path) {
     out.clear();
     if (j.is_null()) return;
     if (!j.is_object()) ThrowJsonError(path, "expected an object of named entries");
     for (auto it = j.begin(); it != j.end(); ++it)
-        ReadJsonValue(it.value(), out[std::string(it.key())], JsonChildPath(path, it.key()));
+        ReadJsonValue(it.value(), out[std::string(it.key())], JsonPath(path, it.key()));
 }
 
 template <class T>
@@ -398,12 +422,16 @@ class JsonTextWriter {
   public:
     explicit JsonTextWriter(std::string& out) : out_(out) {}
     template <class T>
-    void operator()(const char* name, const T& in) {
+    void operator()(std::string_view name, const T& in) {
         if (!first_) out_ += ',';
         first_ = false;
         AppendJsonString(out_, name);
         out_ += ':';
         WriteJsonText(out_, in);
+    }
+    template <std::size_t N, class T>
+    void operator()(const char (&name)[N], const T& in) {
+        (*this)(std::string_view(name, N - 1), in);
     }
 
   private:

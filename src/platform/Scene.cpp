@@ -95,12 +95,11 @@ void WriteObject(const SceneObject& o, Json& out) {
 
 // ---- values ----
 
-void SceneVector3::ReadJson(const JsonNode& j, const std::string& path) {
+void SceneVector3::ReadJson(const JsonNode& j, const JsonPath& path) {
     if (!j.is_array() || j.size() != 3) ThrowJsonError(path, "expected [x, y, z]");
     float xyz[3];
     for (std::size_t i = 0; i < 3; ++i)
-        xyz[i] =
-            static_cast<float>(ReadJsonReal(j[i], JsonIndexPath(path, i), std::numeric_limits<float>::max()));
+        xyz[i] = static_cast<float>(ReadJsonReal(j[i], JsonPath(path, i), std::numeric_limits<float>::max()));
     value = {xyz[0], xyz[1], xyz[2]};
 }
 
@@ -108,7 +107,7 @@ void SceneVector3::WriteJson(Json& j) const {
     j = Json::array({FiniteForJson(value.x), FiniteForJson(value.y), FiniteForJson(value.z)});
 }
 
-void TemplateRef::ReadJson(const JsonNode& j, const std::string& where) {
+void TemplateRef::ReadJson(const JsonNode& j, const JsonPath& where) {
     if (j.is_null()) {
         path.clear();
         return;
@@ -124,7 +123,7 @@ void TemplateRef::WriteJson(Json& j) const {
         j = path;
 }
 
-void ObjectRef::ReadJson(const JsonNode& j, const std::string& path) {
+void ObjectRef::ReadJson(const JsonNode& j, const JsonPath& path) {
     target_ = nullptr;
     if (j.is_null()) {
         path_.clear();

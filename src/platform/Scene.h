@@ -45,7 +45,7 @@ struct SceneVector3 {
     SceneVector3(Vector3 v) : value(v) {}  // NOLINT: a plain wrapper, converts freely
     operator Vector3() const { return value; }
 
-    void ReadJson(const JsonNode& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const JsonPath& path);
     void WriteJson(Json& j) const;
 };
 
@@ -54,7 +54,7 @@ struct TemplateRef {
     std::string path;
 
     bool IsSet() const { return !path.empty(); }
-    void ReadJson(const JsonNode& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const JsonPath& path);
     void WriteJson(Json& j) const;
 };
 
@@ -73,7 +73,7 @@ class ObjectRef {
     SceneObject* operator->() const { return target_; }
     explicit operator bool() const { return target_ != nullptr; }
 
-    void ReadJson(const JsonNode& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const JsonPath& path);
     void WriteJson(Json& j) const;
     // Finds the target from `self`; a set path that names no object, or names several, throws
     // SceneError with `fieldPath`. `required` also rejects an unset reference.

@@ -178,13 +178,13 @@ StressData StressData::operator/(int divisor) const {
     return result;
 }
 
-void StressData::ReadJson(const JsonNode& j, const std::string& path) {
+void StressData::ReadJson(const JsonNode& j, const JsonPath& path) {
     values_.clear();
     if (j.is_null()) return;
     if (!j.is_object()) ThrowJsonError(path, "expected an object of named entries");
     for (auto it = j.begin(); it != j.end(); ++it) {
         int value = 0;
-        ReadJsonValue(it.value(), value, JsonChildPath(path, it.key()));
+        ReadJsonValue(it.value(), value, JsonPath(path, it.key()));
         SetValue(it.key(), value);
     }
 }

@@ -115,7 +115,7 @@ class StressData {
     Iterator end() const { return Iterator(values_.data() + values_.size()); }
 
     // Document form: an object keyed by need name, in stored order; null reads as an empty table.
-    void ReadJson(const JsonNode& j, const std::string& path);
+    void ReadJson(const JsonNode& j, const JsonPath& path);
     void WriteJson(Json& j) const;
     void WriteJsonText(std::string& out) const;
 
@@ -146,7 +146,7 @@ class StressCost {
 
     bool operator==(const StressCost&) const = default;
 
-    void ReadJson(const JsonNode& j, const std::string& path) { needs.ReadJson(j, path); }
+    void ReadJson(const JsonNode& j, const JsonPath& path) { needs.ReadJson(j, path); }
     void WriteJson(Json& j) const { needs.WriteJson(j); }
     void WriteJsonText(std::string& out) const { needs.WriteJsonText(out); }
 };

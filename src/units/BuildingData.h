@@ -41,7 +41,7 @@ class BuildingSlotResourcesData {
 
     bool operator==(const BuildingSlotResourcesData&) const = default;
 
-    void ReadJson(const JsonNode& j, const std::string& path) { slots_.ReadJson(j, path); }
+    void ReadJson(const JsonNode& j, const JsonPath& path) { slots_.ReadJson(j, path); }
     void WriteJson(Json& j) const { slots_.WriteJson(j); }
     void WriteJsonText(std::string& out) const { slots_.WriteJsonText(out); }
 
