@@ -23,11 +23,13 @@ TutorialMask::TutorialMask() : Widget("Mask") {
 void TutorialMask::Draw(Canvas& canvas) {
     const RectF hole = WorldRect();
     const Color c = shade.Faded(WorldAlpha());
-    const float left = hole.x, top = hole.y, right = hole.x + hole.w, bottom = hole.y + hole.h;
+    // Whole-pixel edges: translucent bands meeting inside one pixel row would both shade it, drawing a line.
+    const float left = std::round(hole.x), top = std::round(hole.y);
+    const float right = std::round(hole.x + hole.w), bottom = std::round(hole.y + hole.h);
     canvas.FillRect({-kBigCanvas, -kBigCanvas, 2 * kBigCanvas, top + kBigCanvas}, c);
     canvas.FillRect({-kBigCanvas, bottom, 2 * kBigCanvas, kBigCanvas}, c);
-    canvas.FillRect({-kBigCanvas, top, left + kBigCanvas, hole.h}, c);
-    canvas.FillRect({right, top, kBigCanvas, hole.h}, c);
+    canvas.FillRect({-kBigCanvas, top, left + kBigCanvas, bottom - top}, c);
+    canvas.FillRect({right, top, kBigCanvas, bottom - top}, c);
     if (hole.w > 0 && hole.h > 0)
         canvas.StrokeRoundedRect(hole, std::min(hole.w, hole.h) * 0.25f, colors::kCream.Faded(WorldAlpha()),
                                  3);

@@ -2,10 +2,12 @@
 // popups the message dismisses, and the step machine pointing at real buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/RecordingCanvas.h"
 #include "support/TownFixture.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/GUIManager.h"
@@ -119,6 +121,28 @@ TEST_F(TutorialUi, BlockersFrameTheHoleAroundTheDriver) {
         Tap(c + t.at);
         EXPECT_EQ(clicks - before, t.reaches ? 1 : 0) << t.at.x << "," << t.at.y;
     }
+}
+
+// A hole edge between two pixel rows used to let two translucent bands shade one row twice: a dark line.
+TEST_F(TutorialUi, TheMaskShadesEveryPixelOutsideTheHoleOnceEvenAtFractionalEdges) {
+    auto& mask = root.Add<TutorialMask>();
+    mask.localPosition = {270.3f, 480.6f};
+    mask.size = {50.4f, 30.2f};
+    RecordingCanvas canvas;
+    mask.Draw(canvas);
+    const auto bands = canvas.CommandsOf(DrawCommand::Kind::FillRect);
+    ASSERT_EQ(bands.size(), 4u);
+    const RectF top = bands[0].rect, bottom = bands[1].rect, left = bands[2].rect, right = bands[3].rect;
+    for (const RectF& r : {top, bottom, left, right}) {
+        EXPECT_EQ(r.x, std::round(r.x));
+        EXPECT_EQ(r.y, std::round(r.y));
+        EXPECT_EQ(r.Right(), std::round(r.Right()));
+        EXPECT_EQ(r.y + r.h, std::round(r.y + r.h));
+    }
+    EXPECT_EQ(top.y + top.h, left.y);
+    EXPECT_EQ(left.y, right.y);
+    EXPECT_EQ(left.y + left.h, bottom.y);
+    EXPECT_LT(left.Right(), right.x);
 }
 
 TEST_F(TutorialUi, TheMessageDismissesOtherPopupsButNotTheLoadingPopup) {
