@@ -22,10 +22,6 @@ const char* AttackTypeName(AttackType type) {
     return type == AttackType::Ranger ? "Ranger" : "Melee";
 }
 
-const char* MovementTypeName(MovementType type) {
-    return type == MovementType::Rider ? "Rider" : "Walker";
-}
-
 Button& AddRowButton(Node& row, const char* name, float x, const char* key, bool amber = false) {
     Button& button = layout::AddButton(row, name, {x, 46}, {96, 40}, key, amber);
     if (auto* caption = dynamic_cast<Label*>(button.FindChild("Label"))) caption->style.size = 17;
@@ -58,15 +54,16 @@ StressData CalculateStressOverall(const std::vector<std::shared_ptr<UnitData>>& 
 // ---- combat figures ----
 
 UIUnitCombatInfo::UIUnitCombatInfo(std::string name) : Widget(std::move(name)) {
-    size = {300, 90};
-    attackBaseText = &layout::AddLabel(*this, "AttackBaseText", {-75, -36}, {146, 20}, 15, HAlign::Left);
-    healthText = &layout::AddLabel(*this, "HealthText", {75, -36}, {146, 20}, 15, HAlign::Left);
-    attackTypeText = &layout::AddLabel(*this, "AttackTypeText", {-75, -14}, {146, 20}, 15, HAlign::Left);
-    movementTypeText = &layout::AddLabel(*this, "MovementTypeText", {75, -14}, {146, 20}, 15, HAlign::Left);
-    skillsText = &layout::AddLabel(*this, "SkillsText", {0, 8}, {296, 20}, 15, HAlign::Left);
-    elixirMineText = &layout::AddLabel(*this, "ElixirMineText", {0, 28}, {296, 20}, 15, HAlign::Left);
+    // Five lines of 18 at the row's 0.8 scale end above the row's bottom edge.
+    size = {300, 84};
+    attackBaseText = &layout::AddLabel(*this, "AttackBaseText", {-75, -33}, {146, 18}, 15, HAlign::Left);
+    healthText = &layout::AddLabel(*this, "HealthText", {75, -33}, {146, 18}, 15, HAlign::Left);
+    attackTypeText = &layout::AddLabel(*this, "AttackTypeText", {-75, -15}, {146, 18}, 15, HAlign::Left);
+    movementTypeText = &layout::AddLabel(*this, "MovementTypeText", {75, -15}, {146, 18}, 15, HAlign::Left);
+    skillsText = &layout::AddLabel(*this, "SkillsText", {0, 3}, {296, 18}, 15, HAlign::Left);
     emotionDowngradeText =
-        &layout::AddLabel(*this, "EmotionDowngradeText", {0, 48}, {296, 20}, 15, HAlign::Left);
+        &layout::AddLabel(*this, "EmotionDowngradeText", {0, 21}, {296, 18}, 15, HAlign::Left);
+    elixirMineText = &layout::AddLabel(*this, "ElixirMineText", {0, 39}, {296, 18}, 15, HAlign::Left);
 }
 
 void UIUnitCombatInfo::SetData(const std::shared_ptr<UnitData>& unit) {
@@ -83,12 +80,16 @@ void UIUnitCombatInfo::Show() {
         FormatText("{0}: {1}/{2}", {Localization::Get("unit_point"), combat.health, combat.healthMax}));
     const auto* combatConfig = config ? config->combat.get() : nullptr;
     attackTypeText->SetText(combatConfig ? AttackTypeName(combatConfig->attackType) : "");
-    movementTypeText->SetText(combatConfig ? MovementTypeName(combatConfig->movementType) : "");
+    // Walking is every unit's way; only a rider's is worth a line.
+    const bool rider = combatConfig && combatConfig->movementType == MovementType::Rider;
+    movementTypeText->SetText(rider ? "Rider" : "");
 
     // Elixir per second at the mine: production × 1000 ÷ (duration × the mine's cycle), in single precision.
     const auto mine = ConfigsManager::GetBuildingConfig("ElixirMine");
     std::string mining;
-    if (config && mine) {
+    // Only a kind with its own work factors at the mine mines there; the defaults would show any
+    // warrior as a miner.
+    if (config && mine && config->workingBuildings.Find("ElixirMine")) {
         const float p = static_cast<float>(config->GetWorkingProduction("ElixirMine", data_->level));
         const float d = static_cast<float>(config->GetWorkingDuration("ElixirMine", data_->level));
         const float t = static_cast<float>(mine->workingTime);
@@ -172,12 +173,12 @@ UIUnitInfoItem::UIUnitInfoItem(std::string name) : GameDataObject(std::move(name
     combatInfo = &Add<UIUnitCombatInfo>("CombatInfo");
     combatInfo->localPosition = {-80, 50};
     combatInfo->localScale = {0.8f, 0.8f};
-    assignTaskBtn = &AddRowButton(*this, "BtnAssign", 100, "btn_assign");
-    cancelTaskBtn = &AddRowButton(*this, "BtnCancelTask", 196, "btn_cancel_task", true);
-    fightBtn = &AddRowButton(*this, "BtnFight", 180, "btn_fight");
-    mergeBtn = &AddRowButton(*this, "BtnMerge", 100, "btn_merge");
-    cancelMergeBtn = &AddRowButton(*this, "BtnCancelMerge", 196, "btn_cancel_merge", true);
-    fireBtn = &AddRowButton(*this, "BtnFire", 196, "btn_fire", true);
+    assignTaskBtn = &AddRowButton(*this, "BtnAssign", 88, "btn_assign");
+    cancelTaskBtn = &AddRowButton(*this, "BtnCancelTask", 188, "btn_cancel_task", true);
+    fightBtn = &AddRowButton(*this, "BtnFight", 188, "btn_fight");
+    mergeBtn = &AddRowButton(*this, "BtnMerge", 88, "btn_merge");
+    cancelMergeBtn = &AddRowButton(*this, "BtnCancelMerge", 188, "btn_cancel_merge", true);
+    fireBtn = &AddRowButton(*this, "BtnFire", 188, "btn_fire", true);
     assignTaskBtn->onClick.Add([this](Button&) {
         if (OnAssignTask) OnAssignTask();
     });

@@ -111,6 +111,41 @@ TEST_F(UnitPopups, StaleMergeButtonsNeverMergeAnIncompatibleOrTheSameUnit) {
     EXPECT_TRUE(a->IsInMerging() && d->IsInMerging());
 }
 
+// Every shown text and button of a row lies inside the row, and none covers another, in both the plain
+// list (merge and dismiss) and the list that sends a warrior against a raider.
+TEST_F(UnitPopups, RowsKeepTheirTextsAndButtonsInsideWithoutOverlap) {
+    Warrior(1);
+    const auto raider = Raider();
+    for (PopupArgs context : {PopupArgs{std::any()}, PopupArgs{raider}}) {
+        auto* list = OpenWarriors(std::move(context));
+        ASSERT_FALSE(list->items.empty());
+        for (UIUnitInfoItem* row : list->items) {
+            const RectF box = row->WorldRect();
+            std::vector<RectF> parts;
+            for (Label* label : row->GetAllInChildren<Label>(false))
+                if (!label->Text().empty() && !dynamic_cast<Button*>(label->Parent()))
+                    parts.push_back(label->WorldRect());
+            for (Button* button : row->GetAllInChildren<Button>(false)) parts.push_back(button->WorldRect());
+            ASSERT_GE(parts.size(), 10u);
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const RectF& r = parts[i];
+                EXPECT_TRUE(r.x >= box.x - 0.5f && r.y >= box.y - 0.5f && r.Right() <= box.Right() + 0.5f &&
+                            r.Bottom() <= box.Bottom() + 0.5f)
+                    << "part " << i << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                    const RectF o = r.Intersect(parts[j]);
+                    EXPECT_FALSE(o.w > 0.5f && o.h > 0.5f) << "parts " << i << " and " << j << " overlap";
+                }
+            }
+            // A warrior is neither a miner nor listed by the walking every unit does.
+            EXPECT_EQ(row->combatInfo->elixirMineText->Text(), "");
+            EXPECT_EQ(row->combatInfo->movementTypeText->Text(), "");
+        }
+        list->Dismiss();
+        Frames(0.5f);
+    }
+}
+
 TEST_F(UnitPopups, AttackFromTheListOpensTheFightOnlyWhileItStillCan) {
     const auto warrior = Warrior();
     const auto raider = Raider();
