@@ -1,5 +1,7 @@
 #include "ui/PopupLocations.h"
 
+#include <algorithm>
+
 #include "core/ConfigsManager.h"
 #include "core/GameCommonConfig.h"
 #include "core/GameData.h"
@@ -50,7 +52,6 @@ LocationItem::LocationItem(std::string name) : Widget(std::move(name)) {
     unlockBtn =
         &layout::AddButton(*this, "UnlockBtn", {kLocationRowSize.x / 2 - 72, 30}, {120, 52}, "", true);
     unlockText = unlockBtn->Find<Label>("Label");
-    unlockText->SetKey("location_btn_unlock");
     goBtn = &layout::AddButton(*this, "GoBtn", {kLocationRowSize.x / 2 - 72, 30}, {120, 52}, "");
     readyLabel = goBtn->Find<Label>("Label");
     readyLabel->SetKey("location_btn_go");
@@ -81,12 +82,17 @@ void LocationItem::UpdateButtons() {
     const bool isCurrent = refusal && refusal->code == Refusal::Code::AlreadyThere;
     unlockBtn->SetActive(!open);
     unlockBtn->isEnabled = canGo;
-    unlockText->SetActive(entry != nullptr);
     lockObj->SetActive(entry == nullptr);
-    const int levelCap = ConfigsManager::commonConfig
-                             ? ConfigsManager::commonConfig->level.GetLevelMaxByLocationCount(index_)
-                             : 0;
-    requireText->SetText(Localization::Format("location_require_lbl", {levelCap}));
+    // The level gate compares the player's level, which starts at 1, with levelRequire; a requirement
+    // below 1 is met from the start, so it reads as level 1.
+    const auto config = LocationAt(index_);
+    const int levelNeeded = std::max(config ? config->levelRequire : 0, 1);
+    requireText->SetText(Localization::Format("location_require_lbl", {levelNeeded}));
+    // A location not reached yet says on its button what it waits for.
+    if (entry)
+        unlockText->SetKey("location_btn_unlock");
+    else
+        unlockText->SetText(Localization::Format("location_btn_need_level", {levelNeeded}));
     goBtn->SetActive(open);
     goBtn->isEnabled = canGo;
     readyLabel->SetActive(goBtn->isEnabled);

@@ -20,7 +20,8 @@ namespace thornvale {
 namespace {
 
 constexpr Vector2 kLuckySpinPopupSize{500, 760};
-constexpr float kWheelScale = 0.62f;
+// The wheel with its rim is 2 × (kRadius × 1.35 + 10) × scale wide: 456 at 0.55, inside the 500 panel.
+constexpr float kWheelScale = 0.55f;
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
 Color ParseRgb(const std::string& text, Color fallback) {
@@ -88,24 +89,27 @@ void WheelDisc::Draw(Canvas& canvas) {
 
 UILuckySpinItem::UILuckySpinItem(std::string name) : Widget(std::move(name)) {
     size = {150, 60};
-    resBar = &layout::AddLabel(*this, "ResBar", {0, 0}, {150, 60}, 34);
-    coinBar = &layout::AddLabel(*this, "CoinBar", {0, 0}, {150, 60}, 38);
-    resBar->color = colors::kInk;
-    coinBar->color = colors::kInk;
+    // One label at one size for every wedge: shrinking would give each text its own size.
+    text = &layout::AddLabel(*this, "Text", {0, 0}, {150, 60}, 26);
+    text->style.shrink = false;
+    text->color = colors::kInk;
 }
 
 void UILuckySpinItem::SetPoint(int point) {
-    resBar->SetActive(false);
-    coinBar->SetActive(false);
+    std::string reward;
     if (point > 0) {
+        // The seed the spin pays with, so the label names the resource the stop would add.
         const auto& profile = GameData::Instance;
         const int seed = profile && profile->luckySpin ? profile->luckySpin->rdIndex : 0;
-        resBar->SetText(GUIUtils::FormatResource(GameData::GetLuckySpinResources(seed, point), false));
-        resBar->SetActive(true);
-    } else {
-        coinBar->SetText(Localization::Format("popup_lucky_spin_coins", {-point}));
-        coinBar->SetActive(true);
+        reward = GUIUtils::FormatResource(GameData::GetLuckySpinResources(seed, point), false);
+    } else if (point < 0) {
+        reward = Localization::Format("popup_lucky_spin_coins", {-point});
     }
+    // A 0 wedge, or resources while the town makes none, pays nothing; the wedge says so.
+    if (reward.empty())
+        text->SetKey("popup_lucky_spin_nothing");
+    else
+        text->SetText(std::move(reward));
 }
 
 PopupLuckySpin::PopupLuckySpin() : PopupBase(kClassName) {
@@ -179,7 +183,10 @@ void PopupLuckySpin::SyncGameData() {
     const int turns = profile->luckySpin ? profile->luckySpin->turn : 0;
     turnLabel->SetText(Localization::Format("popup_lucky_spin_btn_lbl", {turns}));
     spinBtn->isEnabled = !profile->CanStartLuckySpin() && !wheel.spinning && !destroyed;
-    watchAdsBtn->SetActive(turns == 0 && GameServices::IsRewardedVideoReady());
+    const bool ads = turns == 0 && GameServices::IsRewardedVideoReady();
+    watchAdsBtn->SetActive(ads);
+    // Alone, the spin button is centred; beside the break button, the two share the line.
+    spinBtn->localPosition.x = ads ? -110 : 0;
 }
 
 void PopupLuckySpin::Spin() {

@@ -48,9 +48,9 @@ class WheelDisc : public Widget {
 class UILuckySpinItem : public Widget {
   public:
     explicit UILuckySpinItem(std::string name);
-    Label* resBar = nullptr;
-    Label* coinBar = nullptr;
-    // Resources for positive points (what the grant would pay now), coins for negative ones.
+    Label* text = nullptr;
+    // Resources for positive points (what the grant would pay now), coins for negative ones, and
+    // "Nothing" for a wedge that pays nothing.
     void SetPoint(int point);
 };
 

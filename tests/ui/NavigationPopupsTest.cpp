@@ -76,9 +76,19 @@ TEST_F(NavigationPopups, LocationGoSwitchesTheMapAndSavesTheOldOne) {
     EXPECT_TRUE(Shown(*popup, "Background/Containers/2/UnlockBtn"));
     EXPECT_FALSE(popup->items[2]->unlockBtn->isEnabled);
     EXPECT_TRUE(Shown(*popup, "Background/Containers/2/LockObj"));
+    const int harborLevel = ConfigsManager::worldMap.locations[2]->levelRequire;
+    ASSERT_GT(harborLevel, 1);
     EXPECT_EQ(popup->items[2]->requireText->Text(),
-              Localization::Format("location_require_lbl",
-                                   {ConfigsManager::commonConfig->level.GetLevelMaxByLocationCount(2)}));
+              Localization::Format("location_require_lbl", {harborLevel}));
+    // The disabled button says what it waits for rather than showing blank.
+    EXPECT_TRUE(popup->items[2]->unlockText->ActiveInHierarchy());
+    EXPECT_EQ(popup->items[2]->unlockText->Text(),
+              Localization::Format("location_btn_need_level", {harborLevel}));
+    // An owned location still waiting for its unlock offers it.
+    EXPECT_EQ(popup->items[1]->unlockText->Text(), Localization::Get("location_btn_unlock"));
+    // The first map has no requirement (0); the player's level starts at 1, so it reads level 1.
+    ASSERT_EQ(ConfigsManager::worldMap.locations[0]->levelRequire, 0);
+    EXPECT_EQ(popup->items[0]->requireText->Text(), Localization::Format("location_require_lbl", {1}));
 
     Click(*popup, "Background/Containers/1/GoBtn");
     EXPECT_TRUE(popup->destroyed);

@@ -11,10 +11,13 @@
 #include "meta/EventConfig.h"
 #include "meta/TimedBonusConfig.h"
 #include "support/PopupFixture.h"
+#include "town/TownData.h"
+#include "ui/GUIUtils.h"
 #include "ui/PopupDailyReward.h"
 #include "ui/PopupEvents.h"
 #include "ui/PopupLuckySpin.h"
 #include "ui/PopupRewards.h"
+#include "ui/widgets/Localization.h"
 
 namespace thornvale {
 namespace {
@@ -186,6 +189,42 @@ TEST_F(RewardPopups, ASpinPaysItsSegmentOnceAndTheWheelCannotBeClosedWhileTurnin
     EXPECT_TRUE(popup->spinBtn->isEnabled);
     Click(*popup, "Background/BtnClose");
     EXPECT_TRUE(popup->destroyed);
+}
+
+TEST_F(RewardPopups, EveryWedgeNamesWhatItPaysAtOneSizeOnAWheelInsideItsPanel) {
+    auto& spin = *GameData::Instance->luckySpin;
+    spin.turn = 1;
+    auto* popup = Open<PopupLuckySpin>();
+    const auto& points = ConfigsManager::commonConfig->luckySpin.points;
+    ASSERT_EQ(popup->items.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Label& text = *popup->items[i]->text;
+        std::string expected;
+        if (points[i] > 0)
+            expected =
+                GUIUtils::FormatResource(GameData::GetLuckySpinResources(spin.rdIndex, points[i]), false);
+        else if (points[i] < 0)
+            expected = Localization::Format("popup_lucky_spin_coins", {-points[i]});
+        if (expected.empty()) expected = Localization::Get("popup_lucky_spin_nothing");
+        EXPECT_TRUE(text.ActiveInHierarchy()) << i;
+        EXPECT_EQ(text.Text(), expected) << i;
+        EXPECT_EQ(text.style.size, popup->items[0]->text->style.size) << i;
+        EXPECT_FALSE(text.style.shrink) << "a shrunk text would change size from wedge to wedge";
+    }
+    // The town with nothing made pays nothing on the resource wedges, and says so.
+    TownData::Current()->units.clear();
+    popup->SyncGameData();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i] < 0) continue;
+        EXPECT_EQ(popup->items[i]->text->Text(), Localization::Get("popup_lucky_spin_nothing")) << i;
+    }
+
+    const Node& panel = *popup->FindChild("Background");
+    const float rim = (LuckyWheel::kRadius * 1.35f + 10) * popup->spinObj->localScale.x;
+    EXPECT_LE(rim, dynamic_cast<const Widget&>(panel).size.x / 2);
+    // With a turn the spin button stands alone, centred.
+    EXPECT_FALSE(popup->watchAdsBtn->ActiveInHierarchy());
+    EXPECT_EQ(popup->spinBtn->localPosition.x, 0);
 }
 
 TEST(LuckyWheel, StopsTenTurnsOnWithinAQuarterSegmentOfItsTarget) {
