@@ -291,16 +291,20 @@ void WorldRenderer::DrawStressBars(Canvas& canvas, const UnitView& unit, RectF b
     style.vAlign = VAlign::Middle;
     TextStyle shadow = style;
     shadow.color = colors::kInk;
+    std::array<float, StressData::TYPES.size()> widths{};
     float width = 0;
-    for (const auto& text : charged.texts)
-        if (!text.empty()) width += icon + canvas.MeasureText(text, style).x + gap;
+    for (std::size_t i = 0; i < charged.texts.size(); ++i) {
+        if (charged.texts[i].empty()) continue;
+        widths[i] = canvas.MeasureText(charged.texts[i], style).x;
+        width += icon + widths[i] + gap;
+    }
     float x = body.x + body.w / 2 - width / 2;
     const float at = top - icon - rise;
     for (std::size_t i = 0; i < charged.texts.size(); ++i) {
         const std::string& text = charged.texts[i];
         if (text.empty()) continue;
         canvas.DrawImage(kNeedIcons[i], {x, at, icon, icon});
-        const float w = canvas.MeasureText(text, style).x;
+        const float w = widths[i];
         canvas.DrawText(text, {x + icon + f, at + f, w + 2, icon}, shadow);
         canvas.DrawText(text, {x + icon, at, w + 2, icon}, style);
         x += icon + w + gap;
