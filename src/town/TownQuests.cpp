@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <string_view>
 
 #include "core/ConfigsManager.h"
 #include "core/GameData.h"
@@ -108,9 +109,28 @@ std::vector<std::shared_ptr<QuestData>> TownData::GetQuestList() const {
     return list;
 }
 
+namespace {
+
+// Writes only the town field a path starts with, so asking for a count does not write every unit.
+struct TownFieldWriter {
+    std::string_view name;
+    Json& out;
+    bool found = false;
+    template <class T>
+    void operator()(const char* field, const T& in) {
+        if (found || name != field) return;
+        WriteJsonValue(out[field], in);
+        found = true;
+    }
+};
+
+}  // namespace
+
 std::optional<Json> TownData::GetValueByField(const std::string& fieldPath) const {
-    Json town;
-    WriteJsonValue(town, *this);
+    Json town = Json::object();
+    TownFieldWriter writer{std::string_view(fieldPath).substr(0, fieldPath.find('/')), town};
+    // Fields() is one list for both directions; the writer only reads through it.
+    const_cast<TownData&>(*this).Fields(writer);
     const Json* at = &town;
     std::size_t start = 0;
     bool found = true;
