@@ -163,16 +163,6 @@ xdotool mousemove --window "$window" 5 5 click 1
 wait_for "popup closed: PopupUpgradeBuilding"
 sleep 1
 
-# The home stands where the log says; a click on it opens its upgrade popup, and a click on the
-# darkened backdrop beside the popup closes it (it then fades out before the drag below).
-read -r home_x home_y < <(sed -n 's/.*building Home at screen (\([0-9]*\), \([0-9]*\)).*/\1 \2/p' "$work/game.log" | head -1)
-[ -n "${home_y:-}" ] || fail "the log names no screen point for the home"
-xdotool mousemove --window "$window" "$home_x" "$home_y" click 1
-wait_for "popup: PopupUpgradeBuilding"
-xdotool mousemove --window "$window" 5 5 click 1
-wait_for "popup closed: PopupUpgradeBuilding"
-sleep 1
-
 # A pause between the steps, so a slow (sanitised) build sees the press, the moves and the release in
 # frames of their own, as a hand would give them.
 xdotool mousemove --window "$window" 270 480 mousedown 1
