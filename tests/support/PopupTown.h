@@ -1,12 +1,13 @@
 #pragma once
 // The small shipped town of TownFixture shown through the game's popups, headless: the manager with
 // every registered popup under a UI root, frames that step the nodes and their tweens, and clicks on
-// buttons found by their path below "GUIManager/Popups".
+// buttons found by their path below "GUIManager/Popups". No language is loaded, so texts read as their keys.
 #include <string>
 
 #include "support/TownFixture.h"
 #include "ui/GUIManager.h"
 #include "ui/GameUiRegistry.h"
+#include "ui/widgets/Localization.h"
 #include "ui/widgets/UIRoot.h"
 
 namespace thornvale {
@@ -15,6 +16,8 @@ class PopupTown : public TownFixture {
   protected:
     void SetUp() override {
         TownFixture::SetUp();
+        // Texts read as their keys here, whatever an earlier test in this process loaded.
+        Localization::Reset();
         manager = &root.Add<GUIManager>();
         RegisterGameUi(*manager);
         GameData::Instance->coin = 1000;
