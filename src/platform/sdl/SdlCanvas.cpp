@@ -402,8 +402,12 @@ void SdlCanvas::DrawNineSlice(const std::string& path, Insets b, RectF dest, Col
     const float ky = std::min(1.0f, dest.h / std::max(1.0f, b.top + b.bottom));
     const float sx[4] = {f.x, f.x + b.left, f.Right() - b.right, f.Right()};
     const float sy[4] = {f.y, f.y + b.top, f.Bottom() - b.bottom, f.Bottom()};
-    const float dx[4] = {dest.x, dest.x + b.left * kx, dest.Right() - b.right * kx, dest.Right()};
-    const float dy[4] = {dest.y, dest.y + b.top * ky, dest.Bottom() - b.bottom * ky, dest.Bottom()};
+    // The cuts between parts fall on whole pixels, so neighbouring parts share their edge: a box between
+    // pixels (a pulsing button) showed the dark backdrop through a one-pixel seam otherwise.
+    const float dx[4] = {std::round(dest.x), std::round(dest.x + b.left * kx),
+                         std::round(dest.Right() - b.right * kx), std::round(dest.Right())};
+    const float dy[4] = {std::round(dest.y), std::round(dest.y + b.top * ky),
+                         std::round(dest.Bottom() - b.bottom * ky), std::round(dest.Bottom())};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const RectF src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

@@ -129,5 +129,28 @@ TEST(SdlCanvas, AMagnifiedPictureIsRasterisedAtItsDrawnSize) {
     EXPECT_EQ(differing, 0u);
 }
 
+// A sliced box between whole pixels (a pulsing button) is drawn part by part; the parts meet on one
+// edge, so no line of the backdrop shows through between them.
+TEST(SdlCanvas, ASlicedBoxBetweenPixelsShowsNoSeamBetweenItsParts) {
+    SdlPlatform platform(Offscreen());
+    SdlCanvas& canvas = platform.GetCanvas();
+    const std::uint32_t backdrop = 0xFF00FF;
+    for (const float x : {10.3f, 10.5f, 10.7f})
+        for (const float w : {160.4f, 160.8f}) {
+            SCOPED_TRACE(testing::Message() << "x " << x << ", width " << w);
+            canvas.Clear(Color::Hex(backdrop));
+            const RectF box{x, 20.6f, w, 55.3f};
+            canvas.DrawNineSlice("ui/button_green_normal", {14, 12, 14, 14}, box, colors::kWhite);
+            const auto pixels = platform.ReadPixels();
+            canvas.EndFrame();
+            auto at = [&](int px, int py) { return pixels[std::size_t(py) * 540 + px] & 0xFFFFFF; };
+            int seams = 0;
+            const int midY = int(box.y + box.h / 2), midX = int(box.x + box.w / 2);
+            for (int px = int(box.x) + 4; px < int(box.Right()) - 4; ++px) seams += at(px, midY) == backdrop;
+            for (int py = int(box.y) + 4; py < int(box.Bottom()) - 4; ++py) seams += at(midX, py) == backdrop;
+            EXPECT_EQ(seams, 0);
+        }
+}
+
 }  // namespace
 }  // namespace thornvale
