@@ -52,6 +52,9 @@ LocationItem::LocationItem(std::string name) : Widget(std::move(name)) {
     unlockBtn =
         &layout::AddButton(*this, "UnlockBtn", {kLocationRowSize.x / 2 - 72, 30}, {120, 52}, "", true);
     unlockText = unlockBtn->Find<Label>("Label");
+    // One size for "Needs Lv5" and "Needs Lv10", on one line with room at the button's edges.
+    unlockText->style.wrap = false;
+    unlockText->style.size = 19;
     goBtn = &layout::AddButton(*this, "GoBtn", {kLocationRowSize.x / 2 - 72, 30}, {120, 52}, "");
     readyLabel = goBtn->Find<Label>("Label");
     readyLabel->SetKey("location_btn_go");
