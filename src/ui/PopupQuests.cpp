@@ -120,7 +120,8 @@ PopupQuestsManager::PopupQuestsManager() : PopupBase(kClassName) {
     grid->arrangement = Grid::Arrangement::Vertical;
     grid->cellWidth = kQuestRowSize.x;
     grid->cellHeight = kQuestRowSize.y + 10;
-    grid->localPosition = {0, -scrollView->size.y / 2 + kQuestRowSize.y / 2 + 6};
+    // The content starts at the view's top-left corner.
+    grid->localPosition = {scrollView->size.x / 2, kQuestRowSize.y / 2 + 6};
 }
 
 void PopupQuestsManager::OnCreate(const PopupArgs&) {

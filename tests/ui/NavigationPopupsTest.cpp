@@ -49,6 +49,22 @@ TEST_F(NavigationPopups, AFinishedQuestComesFirstAndItsClaimPaysOnce) {
     EXPECT_TRUE(TownData::Current()->CanClaimQuest(quest->name));
 }
 
+// The list's rows stand inside its window: side to side, and the first from the window's top.
+TEST_F(NavigationPopups, QuestRowsStartInsideTheListsWindow) {
+    auto* popup = Open<PopupQuestsManager>();
+    ASSERT_GE(popup->items.size(), 2u);
+    const RectF view = popup->scrollView->WorldRect();
+    for (UIQuestItem* row : popup->items) {
+        const RectF r = row->WorldRect();
+        EXPECT_TRUE(r.x >= view.x && r.Right() <= view.Right())
+            << row->Name() << " spans " << r.x << " to " << r.Right() << " in " << view.x << " to "
+            << view.Right();
+    }
+    const RectF first = popup->items.front()->WorldRect();
+    EXPECT_GE(first.y, view.y);
+    EXPECT_LT(first.y, view.y + 20);
+}
+
 TEST_F(NavigationPopups, QuestGoMovesTheCameraToItsSlotAndClosesTheList) {
     RecordingFocus camera;
     GameServices::camera = &camera;
