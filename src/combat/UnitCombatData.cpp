@@ -10,7 +10,7 @@
 namespace thornvale {
 namespace {
 
-int ClampToInt(std::int64_t v) {
+int ClampCombatValueToInt(std::int64_t v) {
     return static_cast<int>(
         std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -20,7 +20,7 @@ int ClampToInt(std::int64_t v) {
 int UnitCombatData::TakeDamage(int damage) {
     if (died) return 0;
     damage = std::max(damage, 0);
-    health = ClampToInt(static_cast<std::int64_t>(health) - damage);
+    health = ClampCombatValueToInt(static_cast<std::int64_t>(health) - damage);
     healthChanged.Raise(health, healthMax, -damage);
     if (health > 0) return damage;
     died = true;
@@ -31,7 +31,8 @@ int UnitCombatData::TakeDamage(int damage) {
 
 int UnitCombatData::Heal(int amount) {
     if (died) return 0;
-    amount = ClampToInt(std::min<std::int64_t>(amount, static_cast<std::int64_t>(healthMax) - health));
+    amount =
+        ClampCombatValueToInt(std::min<std::int64_t>(amount, static_cast<std::int64_t>(healthMax) - health));
     if (amount <= 0) return amount;
     health += amount;
     healthChanged.Raise(health, healthMax, amount);
@@ -41,8 +42,9 @@ int UnitCombatData::Heal(int amount) {
 void UnitCombatData::UpdateHealthMax(int newHealthMax) {
     if (newHealthMax == healthMax) return;
     // From a maximum of 0 there is no proportion to keep.
-    health = healthMax > 0 ? ClampToInt(RoundToInt64(static_cast<double>(health) / healthMax * newHealthMax))
-                           : newHealthMax;
+    health = healthMax > 0
+                 ? ClampCombatValueToInt(RoundToInt64(static_cast<double>(health) / healthMax * newHealthMax))
+                 : newHealthMax;
     healthMax = newHealthMax;
 }
 
