@@ -20,6 +20,7 @@
 #include "platform/Random.h"
 #include "town/BuffConfig.h"
 #include "town/BuffData.h"
+#include "town/BuildingList.h"
 #include "town/QuestData.h"
 #include "units/BuildingData.h"
 #include "units/UnitData.h"
@@ -37,7 +38,7 @@ class TownData : public BaseData {
     // Every unit of the map that belongs to or visits this town, enemies included, in increasing id order:
     // AddUnit appends a fresh id, removal keeps the order and reading a document restores it.
     std::vector<std::shared_ptr<UnitData>> units;
-    std::vector<std::shared_ptr<BuildingData>> buildings;  // at most one per building slot
+    BuildingList buildings;  // at most one per building slot
     std::vector<std::shared_ptr<FightingAreaData>> fightingAreas;
     std::vector<int> foeLevels;            // per enemy town: 0 not hostile, 1 foe
     std::vector<double> offerElixirRates;  // per enemy town: elixir share accepted from an offer, 0 none

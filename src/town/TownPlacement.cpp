@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -47,13 +48,21 @@ std::shared_ptr<BuildingData> TownData::GetStressChargeBuilding(const UnitData& 
     const float start = ConfigsManager::town ? ConfigsManager::town->staffChargeStartPercent : 0;
     for (const std::string_view need : needs) {
         if (!(start > static_cast<float>(farmer.stress.GetValue(need)))) continue;
-        std::vector<std::pair<std::shared_ptr<BuildingData>, int>> candidates;
-        for (const auto& building : buildings) {
-            if (!building || building->removed) continue;
-            const auto config = building->GetConfig();
+        // The kinds that serve this need, then their buildings in list order, as a pass over the list
+        // would meet them (the fastest is the first of equals).
+        std::vector<std::pair<std::uint32_t, int>> serving;
+        for (const auto& [name, places] : buildings.ByName()) {
+            const auto config = ConfigsManager::GetBuildingConfig(name);
             if (!config || !config->stress) continue;
             const int amount = config->stress->GetValue(need);
-            if (amount > 0 && building->HasWaitSlot(true)) candidates.emplace_back(building, amount);
+            if (amount > 0)
+                for (const std::uint32_t place : places) serving.emplace_back(place, amount);
+        }
+        std::sort(serving.begin(), serving.end());
+        std::vector<std::pair<std::shared_ptr<BuildingData>, int>> candidates;
+        for (const auto& [place, amount] : serving) {
+            const auto& building = buildings[place];
+            if (!building->removed && building->HasWaitSlot(true)) candidates.emplace_back(building, amount);
         }
         if (!candidates.empty()) return MapData::current->FindFastestBuildingForWorking(candidates, farmer);
     }
@@ -92,11 +101,19 @@ std::shared_ptr<BuildingData> TownData::GetBuildingDropTarget(const UnitData& fa
     const auto config = working ? working->GetConfig() : nullptr;
     if (!config || config->resourcesDropTargets.empty()) return nullptr;
     const auto& targets = config->resourcesDropTargets;
+    // The buildings of the target kinds in list order, each once, as a pass over the list would meet them.
+    std::vector<std::uint32_t> places;
+    for (const auto& target : targets) {
+        const auto named = buildings.Named(target);
+        places.insert(places.end(), named.begin(), named.end());
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
     std::vector<std::shared_ptr<BuildingData>> candidates;
-    for (const auto& building : buildings)
-        if (building && !building->removed && !building->IsInBuilding() &&
-            std::find(targets.begin(), targets.end(), building->name) != targets.end())
-            candidates.push_back(building);
+    for (const std::uint32_t place : places) {
+        const auto& building = buildings[place];
+        if (!building->removed && !building->IsInBuilding()) candidates.push_back(building);
+    }
     return MapData::FindNearestBuilding(candidates, farmer.position);
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -234,9 +235,7 @@ void TownData::SetUnitLevel(const std::string& unit, int level) {
 // ---- look-ups ----
 
 std::shared_ptr<BuildingData> TownData::GetBuildingBySlot(int slot) const {
-    for (const auto& building : buildings)
-        if (building && building->id == slot) return building;
-    return nullptr;
+    return buildings.BySlot(slot);
 }
 
 std::shared_ptr<BuildingData> TownData::GetBuildingHome() const {
@@ -244,20 +243,20 @@ std::shared_ptr<BuildingData> TownData::GetBuildingHome() const {
 }
 
 std::shared_ptr<BuildingData> TownData::GetBuildingMarket() const {
-    for (const auto& building : buildings)
-        if (building && building->name == "Market") return building;
-    return nullptr;
+    const auto places = buildings.Named("Market");
+    return places.empty() ? nullptr : buildings[places.front()];
 }
 
 std::shared_ptr<BuildingData> TownData::GetBuildingByName(const std::string& name, int townId) const {
-    for (const auto& building : buildings)
-        if (building && building->name == name && building->townId == townId) return building;
+    for (const std::uint32_t place : buildings.Named(name))
+        if (buildings[place]->townId == townId) return buildings[place];
     return nullptr;
 }
 
 int TownData::CountBuilding(const std::string& name, int townId) const {
-    return static_cast<int>(std::count_if(buildings.begin(), buildings.end(), [&](const auto& b) {
-        return b && b->name == name && b->townId == townId && !b->removed;
+    const auto places = buildings.Named(name);
+    return static_cast<int>(std::count_if(places.begin(), places.end(), [&](std::uint32_t place) {
+        return buildings[place]->townId == townId && !buildings[place]->removed;
     }));
 }
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/MapData.h"
 #include "core/TownCommonConfig.h"
+#include "platform/Json.h"
 #include "support/TownFixture.h"
 #include "units/BuildingConfig.h"
 
@@ -209,6 +214,139 @@ TEST_F(Registry, UnitIdLookUpStaysRightThroughAddsRemovalsAndReads) {
     EXPECT_GT(read.AddUnit("Worker", kFarm, 0, {}, false)->id, highest);
     EXPECT_TRUE(std::is_sorted(read.units.begin() + 1, read.units.end(),
                                [](const auto& a, const auto& b) { return a->id < b->id; }));
+}
+
+// What every building look-up answers, as places in the list (-1 for none) and counts.
+std::vector<int> BuildingAnswers(const TownData& town, const UnitData& farmer, const UnitData& hungry) {
+    const auto place = [&](const std::shared_ptr<BuildingData>& b) {
+        const auto it = std::find(town.buildings.begin(), town.buildings.end(), b);
+        return b && it != town.buildings.end() ? static_cast<int>(it - town.buildings.begin()) : -1;
+    };
+    std::vector<int> answers;
+    for (int slot = -1; slot < 12; ++slot) answers.push_back(place(town.GetBuildingBySlot(slot)));
+    answers.push_back(place(town.GetBuildingMarket()));
+    for (const std::string name : {"Home", "Farm", "Market", "Tavern", "Nowhere"})
+        for (const int side : {0, 1}) {
+            answers.push_back(place(town.GetBuildingByName(name, side)));
+            answers.push_back(town.CountBuilding(name, side));
+        }
+    answers.push_back(place(town.GetBuildingDropTarget(farmer)));
+    answers.push_back(place(town.GetStressChargeBuilding(hungry)));
+    return answers;
+}
+
+// The same questions answered by a pass over the whole list, the first match in list order.
+std::vector<int> BuildingAnswersByScan(const TownData& town, const UnitData& farmer, const UnitData& hungry) {
+    const auto& list = town.buildings;
+    const auto first = [&](auto&& match) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] && match(*list[i])) return static_cast<int>(i);
+        return -1;
+    };
+    std::vector<int> answers;
+    for (int slot = -1; slot < 12; ++slot)
+        answers.push_back(first([&](const auto& b) { return b.id == slot; }));
+    answers.push_back(first([](const auto& b) { return b.name == "Market"; }));
+    for (const std::string name : {"Home", "Farm", "Market", "Tavern", "Nowhere"})
+        for (const int side : {0, 1}) {
+            answers.push_back(first([&](const auto& b) { return b.name == name && b.townId == side; }));
+            answers.push_back(static_cast<int>(std::count_if(list.begin(), list.end(), [&](const auto& b) {
+                return b && b->name == name && b->townId == side && !b->removed;
+            })));
+        }
+    const auto working = town.GetBuildingBySlot(farmer.workingBd);
+    const std::vector<std::string> targets =
+        working ? working->GetConfig()->resourcesDropTargets : std::vector<std::string>{};
+    std::vector<std::shared_ptr<BuildingData>> drops;
+    for (const auto& b : list)
+        if (b && !b->removed && !b->IsInBuilding() &&
+            std::find(targets.begin(), targets.end(), b->name) != targets.end())
+            drops.push_back(b);
+    const auto drop = MapData::FindNearestBuilding(drops, farmer.position);
+    answers.push_back(drop ? first([&](const auto& b) { return &b == drop.get(); }) : -1);
+    std::vector<std::pair<std::shared_ptr<BuildingData>, int>> hunger;
+    for (const auto& b : list) {
+        if (!b || b->removed) continue;
+        const auto config = b->GetConfig();
+        if (config && config->stress && config->stress->GetValue("hunger") > 0 && b->HasWaitSlot(true))
+            hunger.emplace_back(b, config->stress->GetValue("hunger"));
+    }
+    const auto charge =
+        hunger.empty() ? nullptr : MapData::current->FindFastestBuildingForWorking(hunger, hungry);
+    answers.push_back(charge ? first([&](const auto& b) { return &b == charge.get(); }) : -1);
+    return answers;
+}
+
+// The look-ups go through indexes of the list; they must answer as the pass over the list does through
+// every way the list changes. Twin buildings stand on one spot, so the first in list order must win.
+TEST_F(Registry, BuildingLookUpsAnswerAsAPassOverTheListThroughEveryChange) {
+    const int market2 = static_cast<int>(ConfigsManager::buildingSlots.size());
+    AddSlot("Market", {0, 0, 5});
+    const int tavern2 = market2 + 1;
+    AddSlot("Tavern", {5, 0, 5});
+    AddSlot("Farm", {5, 0, 0}, false, 1);
+    const int rivalFarm = tavern2 + 1;
+
+    const auto farmer = PlaceUnit("Farmer", kFarm);
+    farmer->position = {0, 0, 4};
+    const auto hungry = PlaceUnit("Farmer", kHome);
+    hungry->stress.SetValue("hunger", 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    std::shared_ptr<TownData> current = town;
+    const std::vector<Step> steps = {
+        {"a home only", [] {}},
+        {"farms, a market and a tavern",
+         [&] {
+             for (const int s : {kFarm, kFarm2, kMarket, kTavern}) Build(s);
+         }},
+        {"their twins and a rival's farm",
+         [&] {
+             for (const int s : {tavern2, market2, rivalFarm}) Build(s);
+         }},
+        {"the first market and tavern removed",
+         [&] {
+             town->GetBuildingBySlot(kMarket)->removed = true;
+             town->GetBuildingBySlot(kTavern)->removed = true;
+         }},
+        {"and back",
+         [&] {
+             town->GetBuildingBySlot(kMarket)->removed = false;
+             town->GetBuildingBySlot(kTavern)->removed = false;
+         }},
+        {"the first market dropped from the list",
+         [&] {
+             town->buildings.erase(
+                 std::find(town->buildings.begin(), town->buildings.end(), town->GetBuildingBySlot(kMarket)));
+         }},
+        {"a second building in a taken slot",
+         [&] {
+             auto twin = std::make_shared<BuildingData>(*town->GetBuildingBySlot(kFarm));
+             twin->name = "Tavern";
+             town->buildings.push_back(twin);
+         }},
+        {"read back from its document",
+         [&] { current = std::make_shared<TownData>(FromJsonText<TownData>(ToJsonText(*town), "town")); }},
+        {"a new map",
+         [&] {
+             map = MapData::CreateNewData("pellet");
+             current = town = map->towns.front();
+         }},
+        {"built again",
+         [&] {
+             for (const int s : {market2, kMarket, kFarm, kTavern}) Build(s);
+         }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        // The look-ups answer first, so a stale index would show at the next step's change.
+        EXPECT_EQ(BuildingAnswers(*current, *farmer, *hungry),
+                  BuildingAnswersByScan(*current, *farmer, *hungry))
+            << step.what;
+    }
 }
 
 }  // namespace
