@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -120,11 +121,17 @@ int DateTime::Millisecond() const {
 }
 
 std::string DateTime::ToString() const {
+    char text[kTextLength];
+    WriteText(text);
+    return std::string(text, kTextLength);
+}
+
+void DateTime::WriteText(char* text) const {
     const Civil c = CivilFromDays(ticks_ / TimeSpan::kTicksPerDay);
     // Digit by digit rather than through a format: a save writes two dates for every record. The year is
     // always 1 to 9999.
-    char text[] = "0000-00-00T00:00:00.0000000";
-    const auto put = [&text](std::size_t at, std::int64_t value, std::size_t digits) {
+    std::memcpy(text, "0000-00-00T00:00:00.0000000", kTextLength);
+    const auto put = [text](std::size_t at, std::int64_t value, std::size_t digits) {
         for (std::size_t i = digits; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
     };
     put(0, c.year, 4);
@@ -134,7 +141,6 @@ std::string DateTime::ToString() const {
     put(14, Minute(), 2);
     put(17, Second(), 2);
     put(20, ticks_ % TimeSpan::kTicksPerSecond, 7);
-    return std::string(text, sizeof text - 1);
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {

@@ -81,6 +81,9 @@ class DateTime {
 
     // "yyyy-MM-ddTHH:mm:ss.fffffff", exact to the tick.
     std::string ToString() const;
+    // The same text, its kTextLength characters written at `text` (no terminating zero).
+    static constexpr std::size_t kTextLength = 27;
+    void WriteText(char* text) const;
     // Reads the text above; the fraction may have 0 to 7 digits. Anything else answers nothing.
     static std::optional<DateTime> Parse(std::string_view text);
 

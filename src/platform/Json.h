@@ -19,6 +19,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -204,6 +205,12 @@ double ReadJsonReal(const JsonNode& j, const JsonPath& path, double limit);
 void RequireJsonRange(std::int64_t value, const std::string& path, std::int64_t min, std::int64_t max);
 // Non-finite numbers are never written: NaN becomes 0 and infinities the largest finite value.
 double FiniteForJson(double value);
+// Whether `text` is written between quotes as it stands: printable ASCII without quotes or backslashes.
+inline bool IsPlainJsonText(std::string_view text) {
+    for (const char c : text)
+        if (c < 0x20 || c == '"' || c == '\\' || static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 // Appends `text` as a JSON string, escaped as the library's dump escapes it; text that is not UTF-8 is
 // refused with the library's own exception, as the dump of a tree holding it would be.
 void AppendJsonString(std::string& out, std::string_view text);
@@ -429,9 +436,23 @@ class JsonTextWriter {
         out_ += ':';
         WriteJsonText(out_, in);
     }
+    // A field list names its fields with literals, which need no escapes as a rule: then the comma,
+    // the quoted name and the colon go in as one piece.
     template <std::size_t N, class T>
     void operator()(const char (&name)[N], const T& in) {
-        (*this)(std::string_view(name, N - 1), in);
+        if (!IsPlainJsonText(std::string_view(name, N - 1))) {
+            (*this)(std::string_view(name, N - 1), in);
+            return;
+        }
+        char piece[N + 3];
+        piece[0] = ',';
+        piece[1] = '"';
+        std::memcpy(piece + 2, name, N - 1);
+        piece[N + 1] = '"';
+        piece[N + 2] = ':';
+        out_.append(first_ ? piece + 1 : piece, first_ ? N + 2 : N + 3);
+        first_ = false;
+        WriteJsonText(out_, in);
     }
 
   private:
@@ -442,7 +463,10 @@ class JsonTextWriter {
 template <class T>
 void WriteJsonText(std::string& out, const T& in) {
     if constexpr (std::is_same_v<T, bool>) {
-        out += in ? "true" : "false";
+        if (in)
+            out.append("true", 4);
+        else
+            out.append("false", 5);
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
         AppendJsonNumber(out, static_cast<std::int64_t>(in));
     } else if constexpr (std::is_integral_v<T>) {
@@ -454,7 +478,12 @@ void WriteJsonText(std::string& out, const T& in) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         AppendJsonString(out, in);
     } else if constexpr (std::is_same_v<T, DateTime>) {
-        AppendJsonString(out, in.ToString());
+        // A date's text is digits and punctuation: quoted as it stands.
+        char text[DateTime::kTextLength + 2];
+        text[0] = '"';
+        in.WriteText(text + 1);
+        text[DateTime::kTextLength + 1] = '"';
+        out.append(text, sizeof text);
     } else if constexpr (HasJsonText<T>) {
         in.WriteJsonText(out);
     } else if constexpr (HasCustomJson<T>) {
@@ -533,8 +562,13 @@ T FromJsonText(std::string_view text, const std::string& what) {
 template <class T>
 std::string ToJsonText(const T& value, int indent = -1) {
     if (indent < 0) {
+        // Room for as much as the last text of this type took, and a little more, so a document
+        // written again and again is not copied each time its text outgrows its room.
+        thread_local std::size_t lastSize = 0;
         std::string out;
+        out.reserve(lastSize + lastSize / 8);
         WriteJsonText(out, value);
+        lastSize = out.size();
         return out;
     }
     Json j;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/Vector3.h"
@@ -344,6 +345,28 @@ TEST(Json, WritesTheTextTheLibraryDumps) {
     std::string ours = "kept";
     EXPECT_THROW(AppendJsonString(ours, "bad \xC3"), Json::type_error);
     EXPECT_THROW(AppendJsonString(ours, "bad \xED\xA0\x80"), Json::type_error);
+}
+
+// Whole numbers are written without the library's formatter: every magnitude up to where it switches to
+// an exponent, as doubles and as floats widened to doubles, must come out as it writes them.
+TEST(Json, WritesSeededNumbersAsTheLibraryDumps) {
+    Random random(29);
+    const auto expectSame = [](double number) {
+        std::string ours;
+        AppendJsonNumber(ours, number);
+        EXPECT_EQ(ours, Json(number).dump()) << std::bit_cast<std::uint64_t>(number);
+    };
+    for (double edge : {999999999999999.0, 1e15, 1e15 + 1, 9007199254740992.0, 0.5, -0.5, 1e-300})
+        for (const double number : {edge, -edge}) expectSame(number);
+    for (int round = 0; round < 20000 && !HasFailure(); ++round) {
+        const double scale = std::pow(10.0, random.Next(0, 17));
+        const double whole = std::floor(random.NextDouble() * scale);
+        const double real = random.NextDouble() * scale;
+        for (const double number : {whole, -whole, real, -real}) {
+            expectSame(number);
+            expectSame(static_cast<double>(static_cast<float>(number)));
+        }
+    }
 }
 
 }  // namespace
