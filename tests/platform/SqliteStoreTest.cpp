@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "TempFolder.h"
 #include "platform/desktop/SqliteStore.h"
 
@@ -18,6 +22,28 @@ void RunOnFile(const std::filesystem::path& file, const char* sql) {
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
+}
+
+// The first column of the first row of a query on the store's file, from a second connection.
+std::string QueryOnFile(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    std::string answer;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return answer;
+}
+
+// A text as long as a big town's map, different in every save.
+std::string MapSizedText(char seed) {
+    std::string text(700 * 1024, ' ');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>('a' + (seed + i * 7 + i / 4096) % 26);
+    return text;
 }
 
 TEST(SqliteStore, ReopeningSeesWhatWasSaved) {
@@ -63,6 +89,54 @@ TEST(SqliteStore, BatchThatFailsMidwayLeavesNothingAndTheStoreKeepsWorking) {
     auto reopened = SqliteStore::OpenInFolder(folder.Path());
     EXPECT_EQ(reopened->GetString("data"), "new profile");
     EXPECT_EQ(reopened->GetString("factory_data_pellet"), "new map");
+}
+
+// The store reads the caller's texts in place: each must be stored whole although it goes away as soon as
+// the call returns, also after a batch that failed half-way.
+TEST(SqliteStore, TextsGoneRightAfterTheCallAreStoredWhole) {
+    TempFolder folder;
+    auto store = SqliteStore::OpenInFolder(folder.Path());
+    store->SetStrings(
+        {{std::string("data"), MapSizedText(1)}, {std::string("factory_data_a"), MapSizedText(2)}});
+    RunOnFile(store->File(),
+              "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'factory_data_b' "
+              "BEGIN SELECT RAISE(ABORT, 'disk refused'); END;");
+    EXPECT_THROW(store->SetStrings({{"data", MapSizedText(3)}, {"factory_data_b", MapSizedText(4)}}),
+                 StoreError);
+    // Memory of the same size, written over, where the gone texts were.
+    std::vector<std::string> scribbles;
+    for (char c = 'A'; c < 'E'; ++c) scribbles.emplace_back(700 * 1024, c);
+    store->SetString(std::string("factory_data_a"), MapSizedText(5));
+
+    auto reopened = SqliteStore::OpenInFolder(folder.Path());
+    EXPECT_EQ(reopened->GetString("data"), MapSizedText(1));
+    EXPECT_EQ(reopened->GetString("factory_data_a"), MapSizedText(5));
+    EXPECT_EQ(reopened->Keys(), (std::vector<std::string>{"data", "factory_data_a"}));
+    EXPECT_EQ(reopened->IntegrityCheck(), "ok");
+}
+
+// A new store takes pages big enough for a map's text; one made by an older game keeps its smaller pages
+// and its documents.
+TEST(SqliteStore, NewStoresHaveBigPagesAndOlderStoresKeepTheirs) {
+    TempFolder folder;
+    SqliteStore::OpenInFolder(folder.Path())->SetString("data", MapSizedText(1));
+    EXPECT_EQ(QueryOnFile(folder / "prefs.db", "PRAGMA page_size"), "16384");
+
+    const auto older = folder / "older.db";
+    RunOnFile(older,
+              "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; "
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT NOT NULL); "
+              "INSERT INTO prefs VALUES ('data', 'old profile');");
+    {
+        auto store = SqliteStore::Open(older);
+        EXPECT_EQ(store->GetString("data"), "old profile");
+        store->SetString("factory_data_a", MapSizedText(2));
+    }
+    EXPECT_EQ(QueryOnFile(older, "PRAGMA page_size"), "4096");
+    auto reopened = SqliteStore::Open(older);
+    EXPECT_EQ(reopened->GetString("data"), "old profile");
+    EXPECT_EQ(reopened->GetString("factory_data_a"), MapSizedText(2));
+    EXPECT_EQ(reopened->IntegrityCheck(), "ok");
 }
 
 TEST(SqliteStore, FileThatIsNotADatabaseIsRefusedAndLeftAlone) {

@@ -25,9 +25,11 @@ class StatementUse {
     sqlite3_stmt* statement_;
 };
 
-// Binds a text parameter; SQLite copies it, so the string need not outlive the call.
+// Binds a text parameter without copying it (a map's text is hundreds of kilobytes): the statement reads
+// it in place, so every binding is made inside a StatementUse, whose end clears the bindings while the
+// caller's text still lives.
 int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
@@ -88,6 +90,9 @@ void SqliteStore::Prepare() {
     // the table would cost seven syncs); one checkpoint at the end puts its header and table on the disk
     // before anything is saved into it.
     if (fresh) RunFixed("PRAGMA synchronous=OFF", "cannot set the preference store's sync mode");
+    // A map's text spans hundreds of pages, and the log writes each page with its own calls: bigger pages
+    // make a save cheaper. Only a new file can choose; an older store keeps its pages.
+    if (fresh) RunFixed("PRAGMA page_size=16384", "cannot set up the preference store");
     // The pragma answers the mode in force; it keeps the old one when the log cannot be created.
     if (QueryText("PRAGMA journal_mode=WAL", "cannot set up the preference store") != "wal") {
         throw StoreError("cannot keep a write-ahead log beside the preference store " + file_.string() +
