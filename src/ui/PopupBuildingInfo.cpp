@@ -23,7 +23,7 @@ PopupBuildingInfo::PopupBuildingInfo() : PopupBase(kClassName) {
     stressInfo = &bg.Add<UIUnitStressInfo>("StressInfo");
     stressInfo->localPosition = {0, 50};
     resourceText = &layout::AddLabel(bg, "ResourceText", {0, 100}, {kSize.x - 60, 30}, 20);
-    openTimeText = &layout::AddLabel(bg, "OpenTimeText", {0, 150}, {kSize.x - 60, 30}, 20);
+    openTimeText = &layout::AddLabelWithIcon(bg, "OpenTimeText", {20, 150}, {120, 30}, 20, "icons/day");
 }
 
 void PopupBuildingInfo::OnCreate(const PopupArgs& args) {
@@ -56,6 +56,7 @@ void PopupBuildingInfo::OnCreate(const PopupArgs& args) {
 void PopupBuildingInfo::SyncGameData() {
     if (destroyed || !building) return;
     openTimeText->SetKey(building->IsOpenning() ? "Openning" : "Closing");
+    openTimeText->Find<Sprite>("Icon")->spriteName = building->IsOpenning() ? "icons/day" : "icons/night";
 }
 
 void PopupBuildingInfo::OnDisable() {

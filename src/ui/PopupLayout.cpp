@@ -34,6 +34,17 @@ Label& AddLabel(Node& parent, std::string name, Vector2 position, Vector2 size, 
     return label;
 }
 
+Label& AddLabelWithIcon(Node& parent, std::string name, Vector2 position, Vector2 size, float fontSize,
+                        std::string iconSprite) {
+    Label& label = AddLabel(parent, std::move(name), position, size, fontSize, HAlign::Left);
+    auto& icon = label.Add<Sprite>("Icon");
+    icon.spriteName = std::move(iconSprite);
+    icon.size = {fontSize + 4, fontSize + 4};
+    icon.depth = 1;
+    icon.localPosition = {-size.x / 2 - icon.size.x / 2 - 6, 0};
+    return label;
+}
+
 Button& AddButton(Node& parent, std::string name, Vector2 position, Vector2 size,
                   const std::string& captionKey, bool amber) {
     auto& button = parent.Add<Button>(std::move(name));

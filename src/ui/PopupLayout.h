@@ -18,6 +18,10 @@ Sprite& AddBlackSprite(Node& popup, Color color = Color::Hex(0x000000, 160));
 Sprite& AddBackground(Node& popup, Vector2 size);
 Label& AddLabel(Node& parent, std::string name, Vector2 position, Vector2 size, float fontSize,
                 HAlign align = HAlign::Center);
+// A label whose text starts at its box's left edge, with a small picture just left of the box that says
+// what the text is (a clock before a duration); the picture is the label's child "Icon".
+Label& AddLabelWithIcon(Node& parent, std::string name, Vector2 position, Vector2 size, float fontSize,
+                        std::string iconSprite);
 // A green (or amber) button with a centred caption child "Label".
 Button& AddButton(Node& parent, std::string name, Vector2 position, Vector2 size,
                   const std::string& captionKey, bool amber = false);

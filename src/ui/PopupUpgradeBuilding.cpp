@@ -44,8 +44,8 @@ PopupUpgradeBuilding::PopupUpgradeBuilding() : PopupBase(kClassName) {
         &layout::AddLabel(bg, "BuildingResourcesText", {0, 200}, {kUpgradeBuildingPopupSize.x - 60, 26}, 18);
     workingResourcesText =
         &layout::AddLabel(bg, "WorkingResourcesText", {0, 230}, {kUpgradeBuildingPopupSize.x - 60, 26}, 18);
-    workTimeText = &layout::AddLabel(bg, "WorkTimeText", {-110, 265}, {200, 26}, 18);
-    openTimeText = &layout::AddLabel(bg, "OpenTimeText", {110, 265}, {200, 26}, 18);
+    workTimeText = &layout::AddLabelWithIcon(bg, "WorkTimeText", {-80, 265}, {140, 26}, 18, "icons/clock");
+    openTimeText = &layout::AddLabelWithIcon(bg, "OpenTimeText", {120, 265}, {140, 26}, 18, "icons/day");
     auto& treasure = bg.Add<Button>("BtnTreasure");
     treasure.spriteName = "icons/treasure";
     treasure.size = {48, 48};
@@ -99,6 +99,7 @@ void PopupUpgradeBuilding::SyncGameData() {
         workingResourcesText->SetText(GUIUtils::FormatResource(building->GetTotalWorkingResources(), false));
     workTimeText->SetText(GUIUtils::FormatDuration(building->GetWorkTime(nullptr) / 1000));
     openTimeText->SetKey(building->IsOpenning() ? "Openning" : "Closing");
+    openTimeText->Find<Sprite>("Icon")->spriteName = building->IsOpenning() ? "icons/day" : "icons/night";
 }
 
 void PopupUpgradeBuilding::SelectItem(BuildingUpgradeItem& tile) {
