@@ -25,7 +25,7 @@ void BM_Tick(benchmark::State& state) {
     ScopedClock scoped(clock);
     RecordList list;
     TickWorkload workload(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), kStart, kFrame,
-                          false, 7, [&](const auto& r) { list.Add(r); });
+                          TickWorkload::Churn::None, 7, [&](const auto& r) { list.Add(r); });
     auto pass = [&](DateTime now) { list.RunDue(now, [] {}); };
     RunFrames(state, pass, clock);
     state.counters["actions/frame"] =
@@ -37,7 +37,7 @@ void BM_TickReference(benchmark::State& state) {
     ScopedClock scoped(clock);
     ReferencePass reference;
     TickWorkload workload(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), kStart, kFrame,
-                          false, 7, [&](const auto& r) { reference.Add(r); });
+                          TickWorkload::Churn::None, 7, [&](const auto& r) { reference.Add(r); });
     auto pass = [&](DateTime now) { reference.RunDue(now); };
     RunFrames(state, pass, clock);
     state.counters["actions/frame"] =

@@ -86,9 +86,8 @@ class BaseData : public std::enable_shared_from_this<BaseData> {
 
     // Bookkeeping of the record list this record sits in.
     RecordList* list_ = nullptr;
-    std::uint64_t listSeq_ = 0;
     DateTime listKey_;
-    std::uint32_t listPlace_ = 0;  // where the list keeps this record's place in its order
+    std::uint32_t listPlace_ = 0;  // the list's number for this record, in the order records entered
     bool listMovePending_ = false;
 };
 

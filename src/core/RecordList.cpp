@@ -1,10 +1,20 @@
 #include "core/RecordList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <iterator>
+#include <limits>
 
 namespace thornvale {
+namespace {
+
+constexpr std::int64_t kNoFarSlice = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kSleepTicks = DateTime::kMaxTicks;
+
+}  // namespace
+
+RecordList::RecordList() : heads_(static_cast<std::size_t>(kSlices), kNoPlace), farFirstSlice_(kNoFarSlice) {}
 
 RecordList::~RecordList() {
     Clear();
@@ -12,19 +22,25 @@ RecordList::~RecordList() {
 
 bool RecordList::Add(const std::shared_ptr<BaseData>& record) {
     if (record->list_ == this) return false;
+    // Places follow the order of arrival, so compacting them keeps that order.
+    if (holes_ >= 64 && holes_ > count_) CompactPlaces();
+    const auto place = static_cast<std::uint32_t>(holders_.size());
     record->list_ = this;
-    record->listSeq_ = nextSeq_++;
     record->listKey_ = record->nextUpdateDate.Get();
+    record->listPlace_ = place;
     record->listMovePending_ = false;
-    if (freePlaces_.empty()) {
-        record->listPlace_ = static_cast<std::uint32_t>(holders_.size());
-        holders_.push_back(record);
-    } else {
-        record->listPlace_ = freePlaces_.back();
-        freePlaces_.pop_back();
-        holders_[record->listPlace_] = record;
+    holders_.push_back(record);
+    links_.push_back({0, kNoPlace, kNoPlace});
+    if (place / 64 >= sleeping_.size()) sleeping_.push_back(0);
+    // An empty list may start its buckets anywhere: at the first record's slice, so it lands near the front.
+    const std::int64_t ticks = record->listKey_.Ticks();
+    if (count_ == 0 && ticks != kSleepTicks) {
+        firstSlice_ = SliceOf(ticks);
+        bucketsEnd_ = firstSlice_ + kSlices;
+        farFirstSlice_ = kNoFarSlice;
     }
-    Insert(EntryOf(*record));
+    ++count_;
+    Put({ticks, place});
     return true;
 }
 
@@ -35,22 +51,239 @@ void RecordList::Clear() {
         record->list_ = nullptr;
         record->listMovePending_ = false;
     }
-    blocks_.clear();
-    lastOf_.clear();
     count_ = 0;
     holders_.clear();
-    freePlaces_.clear();
+    holes_ = 0;
+    links_.clear();
+    passed_.clear();
+    ahead_.clear();
+    firstSlice_ = 0;
+    std::fill(heads_.begin(), heads_.end(), kNoPlace);
+    bucketsEnd_ = kSlices;
+    bucketed_ = 0;
+    farHead_ = kNoPlace;
+    farCount_ = 0;
+    farFirstSlice_ = kNoFarSlice;
+    sleeping_.clear();
+    sleepingCount_ = 0;
     pending_.clear();
 }
 
-std::vector<std::shared_ptr<BaseData>> RecordList::Snapshot() {
-    PlacePendingRecords();
-    std::vector<std::shared_ptr<BaseData>> out;
-    out.reserve(count_);
-    for (const Block& block : blocks_)
-        for (const Entry& entry : block) out.push_back(holders_[entry.record->listPlace_]);
-    return out;
+// ---- where an entry lives ----
+
+RecordList::Part RecordList::PartOf(std::int64_t ticks) const {
+    if (ticks == kSleepTicks) return Part::Sleeping;
+    const std::int64_t slice = SliceOf(ticks);
+    if (slice < firstSlice_) return Part::Front;
+    if (slice < bucketsEnd_) return Part::Bucket;
+    return Part::Far;
 }
+
+void RecordList::Chain(std::uint32_t& head, Entry entry) {
+    links_[entry.place] = {entry.ticks, kNoPlace, head};
+    if (head != kNoPlace) links_[head].prev = entry.place;
+    head = entry.place;
+}
+
+void RecordList::Unchain(std::uint32_t& head, std::uint32_t place) {
+    const Link link = links_[place];
+    if (link.prev != kNoPlace)
+        links_[link.prev].next = link.next;
+    else
+        head = link.next;
+    if (link.next != kNoPlace) links_[link.next].prev = link.prev;
+}
+
+void RecordList::SortChain(std::uint32_t head) {
+    sortScratch_.clear();
+    for (std::uint32_t place = head; place != kNoPlace; place = links_[place].next)
+        sortScratch_.push_back({links_[place].ticks, place});
+    std::sort(sortScratch_.begin(), sortScratch_.end());
+}
+
+void RecordList::Put(Entry entry) {
+    switch (PartOf(entry.ticks)) {
+        case Part::Front:
+            FrontInsert(entry);
+            break;
+        case Part::Bucket:
+            Chain(HeadOf(entry.ticks), entry);
+            ++bucketed_;
+            break;
+        case Part::Far:
+            Chain(farHead_, entry);
+            ++farCount_;
+            farFirstSlice_ = std::min(farFirstSlice_, SliceOf(entry.ticks));
+            break;
+        case Part::Sleeping:
+            SetSleeping(entry.place, true);
+            break;
+    }
+}
+
+void RecordList::Take(Entry entry) {
+    switch (PartOf(entry.ticks)) {
+        case Part::Front:
+            FrontErase(entry);
+            break;
+        case Part::Bucket:
+            Unchain(HeadOf(entry.ticks), entry.place);
+            --bucketed_;
+            break;
+        case Part::Far:
+            Unchain(farHead_, entry.place);  // the far run's first slice stays a lower bound
+            --farCount_;
+            break;
+        case Part::Sleeping:
+            SetSleeping(entry.place, false);
+            break;
+    }
+}
+
+void RecordList::SetSleeping(std::uint32_t place, bool sleeping) {
+    const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+    if (sleeping) {
+        sleeping_[place / 64] |= bit;
+        ++sleepingCount_;
+    } else {
+        sleeping_[place / 64] &= ~bit;
+        --sleepingCount_;
+    }
+}
+
+// ---- the sorted front ----
+
+std::size_t RecordList::FrontPosition(Entry entry) const {
+    if (!passed_.empty() && !(passed_.back() < entry))
+        return static_cast<std::size_t>(std::lower_bound(passed_.begin(), passed_.end(), entry) -
+                                        passed_.begin());
+    // `ahead_` is descending: the entries that come before `entry` are its tail.
+    const auto later =
+        std::partition_point(ahead_.begin(), ahead_.end(), [&](const Entry& e) { return !(e < entry); });
+    return FrontCount() - static_cast<std::size_t>(later - ahead_.begin());
+}
+
+void RecordList::FrontInsert(Entry entry) {
+    const std::size_t position = FrontPosition(entry);
+    if (position < passed_.size()) {
+        passed_.insert(passed_.begin() + static_cast<std::ptrdiff_t>(position), entry);
+        return;
+    }
+    const std::size_t fromEnd = position - passed_.size();
+    ahead_.insert(ahead_.end() - static_cast<std::ptrdiff_t>(fromEnd), entry);
+}
+
+void RecordList::FrontErase(Entry entry) {
+    if (!ahead_.empty() && ahead_.back().place == entry.place) {  // the record the pass just read
+        ahead_.pop_back();
+        return;
+    }
+    const std::size_t position = FrontPosition(entry);
+    if (position < passed_.size()) {
+        assert(passed_[position].place == entry.place);
+        passed_.erase(passed_.begin() + static_cast<std::ptrdiff_t>(position));
+        return;
+    }
+    const std::size_t fromEnd = position - passed_.size();
+    assert(ahead_[ahead_.size() - 1 - fromEnd].place == entry.place);
+    ahead_.erase(ahead_.end() - 1 - static_cast<std::ptrdiff_t>(fromEnd));
+}
+
+void RecordList::MoveFrontSplit(std::size_t position) {
+    while (passed_.size() > position) {
+        ahead_.push_back(passed_.back());
+        passed_.pop_back();
+    }
+    while (passed_.size() < position) {
+        passed_.push_back(ahead_.back());
+        ahead_.pop_back();
+    }
+}
+
+void RecordList::AdvanceSlice() {
+    if (bucketed_ == 0) {
+        // Nothing in the buckets: they start again at the far run's first slice.
+        firstSlice_ = kNoFarSlice;
+        for (std::uint32_t place = farHead_; place != kNoPlace; place = links_[place].next)
+            firstSlice_ = std::min(firstSlice_, SliceOf(links_[place].ticks));
+        RefillFromFar();
+        return;
+    }
+    std::uint32_t& head = heads_[static_cast<std::size_t>(firstSlice_ % kSlices)];
+    if (head != kNoPlace) {
+        SortChain(head);
+        // Every entry of the slice comes after the whole front: they go to the far end of `ahead_`.
+        ahead_.insert(ahead_.begin(), sortScratch_.rbegin(), sortScratch_.rend());
+        bucketed_ -= sortScratch_.size();
+        head = kNoPlace;
+    }
+    ++firstSlice_;
+    // The far run is read once every half turn of the buckets, not at every slice.
+    if (bucketsEnd_ - firstSlice_ >= kSlices / 2) return;
+    if (farFirstSlice_ < firstSlice_ + kSlices)
+        RefillFromFar();
+    else
+        bucketsEnd_ = firstSlice_ + kSlices;
+}
+
+void RecordList::RefillFromFar() {
+    bucketsEnd_ = firstSlice_ + kSlices;
+    std::int64_t first = kNoFarSlice;
+    for (std::uint32_t place = farHead_; place != kNoPlace;) {
+        const Link link = links_[place];
+        const std::int64_t slice = SliceOf(link.ticks);
+        if (slice < bucketsEnd_) {
+            Unchain(farHead_, place);
+            --farCount_;
+            Chain(HeadOf(link.ticks), {link.ticks, place});
+            ++bucketed_;
+        } else {
+            first = std::min(first, slice);
+        }
+        place = link.next;
+    }
+    farFirstSlice_ = first;
+}
+
+std::uint32_t RecordList::PlaceAt(std::size_t position) {
+    while (FrontCount() <= position && (bucketed_ > 0 || farCount_ > 0)) AdvanceSlice();
+    if (position < FrontCount()) {
+        MoveFrontSplit(position);
+        return ahead_.back().place;
+    }
+    // Past every dated record: the sleeping ones follow in the order they entered.
+    std::size_t rank = position - FrontCount();
+    for (std::size_t word = 0; word < sleeping_.size(); ++word) {
+        std::uint64_t bits = sleeping_[word];
+        const auto here = static_cast<std::size_t>(std::popcount(bits));
+        if (rank >= here) {
+            rank -= here;
+            continue;
+        }
+        for (; rank > 0; --rank) bits &= bits - 1;
+        return static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    assert(false);
+    return 0;
+}
+
+template <class Visit>
+void RecordList::VisitInOrder(Visit visit) {
+    for (const Entry& entry : passed_) visit(entry.place);
+    for (auto it = ahead_.rbegin(); it != ahead_.rend(); ++it) visit(it->place);
+    for (std::int64_t slice = firstSlice_; slice < bucketsEnd_; ++slice) {
+        SortChain(heads_[static_cast<std::size_t>(slice % kSlices)]);
+        for (const Entry& entry : sortScratch_) visit(entry.place);
+    }
+    SortChain(farHead_);
+    for (const Entry& entry : sortScratch_) visit(entry.place);
+    sortScratch_.clear();
+    for (std::size_t word = 0; word < sleeping_.size(); ++word)
+        for (std::uint64_t bits = sleeping_[word]; bits != 0; bits &= bits - 1)
+            visit(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+}
+
+// ---- changes ----
 
 void RecordList::OnDueDateChanged(BaseData& record) {
     if (record.listMovePending_) return;
@@ -58,111 +291,80 @@ void RecordList::OnDueDateChanged(BaseData& record) {
     pending_.push_back(&record);
 }
 
-RecordList::Place RecordList::Find(const Entry& entry) const {
-    const auto last = std::lower_bound(lastOf_.begin(), lastOf_.end(), entry);
-    assert(last != lastOf_.end());
-    const std::size_t b = static_cast<std::size_t>(last - lastOf_.begin());
-    const Block& block = blocks_[b];
-    const auto it = std::lower_bound(block.begin(), block.end(), entry);
-    assert(it != block.end() && it->record == entry.record);
-    return {b, static_cast<std::size_t>(it - block.begin())};
-}
-
-RecordList::Entry& RecordList::At(std::size_t position) {
-    for (Block& block : blocks_) {
-        if (position < block.size()) return block[position];
-        position -= block.size();
-    }
-    assert(false);
-    return blocks_.back().back();
-}
-
-void RecordList::Insert(const Entry& entry) {
-    ++count_;
-    if (blocks_.empty()) {
-        blocks_.push_back(Block{entry});
-        blocks_.back().reserve(kBlockSplit);
-        lastOf_.push_back(entry);
-        return;
-    }
-    // The first block whose last entry comes after this one, or the last block for a new last entry.
-    std::size_t b =
-        static_cast<std::size_t>(std::lower_bound(lastOf_.begin(), lastOf_.end(), entry) - lastOf_.begin());
-    if (b == blocks_.size()) b = blocks_.size() - 1;
-    Block& block = blocks_[b];
-    block.insert(std::lower_bound(block.begin(), block.end(), entry), entry);
-    lastOf_[b] = block.back();
-    if (block.size() < kBlockSplit) return;
-    Block upper(block.begin() + static_cast<std::ptrdiff_t>(kBlockSplit / 2), block.end());
-    upper.reserve(kBlockSplit);
-    block.resize(kBlockSplit / 2);
-    lastOf_[b] = block.back();
-    lastOf_.insert(lastOf_.begin() + static_cast<std::ptrdiff_t>(b + 1), upper.back());
-    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(upper));
-}
-
-void RecordList::RemoveAt(Place place) {
-    --count_;
-    Block& block = blocks_[place.block];
-    block.erase(block.begin() + static_cast<std::ptrdiff_t>(place.index));
-    const auto b = static_cast<std::ptrdiff_t>(place.block);
-    if (block.empty()) {
-        blocks_.erase(blocks_.begin() + b);
-        lastOf_.erase(lastOf_.begin() + b);
-        return;
-    }
-    lastOf_[place.block] = block.back();
-    // A small block joins the next one (or the one before) while they fit one block, so the count of
-    // blocks stays near the count of records over the block size.
-    if (block.size() >= kBlockMerge || blocks_.size() < 2) return;
-    const std::size_t into = place.block + 1 < blocks_.size() ? place.block + 1 : place.block - 1;
-    if (block.size() + blocks_[into].size() >= kBlockSplit) return;
-    const std::size_t first = std::min(place.block, into);
-    Block& kept = blocks_[first];
-    Block& gone = blocks_[first + 1];
-    kept.insert(kept.end(), gone.begin(), gone.end());
-    lastOf_[first] = kept.back();
-    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(first + 1));
-    lastOf_.erase(lastOf_.begin() + static_cast<std::ptrdiff_t>(first + 1));
-}
-
 void RecordList::PlacePendingRecords() {
     // Placing a record never changes a date, so this loop cannot grow the list it walks.
     for (BaseData* record : pending_) {
         record->listMovePending_ = false;
-        const DateTime now = record->nextUpdateDate.Get();
-        if (now == record->listKey_) continue;
-        const Place place = Find(EntryOf(*record));
-        record->listKey_ = now;
-        const Entry moved = EntryOf(*record);
-        // A record that stays between the same neighbours only needs its date rewritten.
-        Block& block = blocks_[place.block];
-        const Entry* before = place.index > 0   ? &block[place.index - 1]
-                              : place.block > 0 ? &lastOf_[place.block - 1]
-                                                : nullptr;
-        const Entry* after = place.index + 1 < block.size()     ? &block[place.index + 1]
-                             : place.block + 1 < blocks_.size() ? &blocks_[place.block + 1].front()
-                                                                : nullptr;
-        if ((!before || *before < moved) && (!after || moved < *after)) {
-            block[place.index] = moved;
-            if (place.index + 1 == block.size()) lastOf_[place.block] = moved;
+        const std::int64_t was = record->listKey_.Ticks();
+        const std::int64_t now = record->nextUpdateDate.Get().Ticks();
+        if (now == was) continue;
+        record->listKey_ = record->nextUpdateDate.Get();
+        // Within one bucket or the far run only the date changes: they are not sorted.
+        const Part from = PartOf(was);
+        if ((from == Part::Bucket && SliceOf(now) == SliceOf(was)) ||
+            (from == Part::Far && PartOf(now) == Part::Far)) {
+            links_[record->listPlace_].ticks = now;
+            if (from == Part::Far) farFirstSlice_ = std::min(farFirstSlice_, SliceOf(now));
             continue;
         }
-        RemoveAt(place);
-        Insert(moved);
+        Take({was, record->listPlace_});
+        Put({now, record->listPlace_});
     }
     pending_.clear();
 }
 
 void RecordList::Drop(BaseData& record) {
     if (record.listMovePending_) std::erase(pending_, &record);
-    RemoveAt(Find(EntryOf(record)));
+    Take({record.listKey_.Ticks(), record.listPlace_});
+    --count_;
     record.list_ = nullptr;
     record.listMovePending_ = false;
     std::shared_ptr<BaseData>& holder = holders_[record.listPlace_];
     if (walking_) walkKeepAlive_.push_back(std::move(holder));
     holder.reset();
-    freePlaces_.push_back(record.listPlace_);
+    ++holes_;
+}
+
+void RecordList::CompactPlaces() {
+    std::vector<std::uint32_t> moved(holders_.size(), kNoPlace);
+    std::vector<std::uint64_t> sleeping((count_ + 63) / 64 + 1, 0);
+    std::uint32_t next = 0;
+    for (std::uint32_t place = 0; place < holders_.size(); ++place) {
+        if (!holders_[place]) continue;
+        moved[place] = next;
+        if (IsSleeping(place)) sleeping[next / 64] |= std::uint64_t{1} << (next % 64);
+        if (next != place) {
+            holders_[next] = std::move(holders_[place]);
+            links_[next] = links_[place];
+        }
+        holders_[next]->listPlace_ = next;
+        ++next;
+    }
+    holders_.resize(next);
+    links_.resize(next);
+    sleeping_ = std::move(sleeping);
+    holes_ = 0;
+    const auto renumber = [&moved](std::uint32_t& place) {
+        if (place != kNoPlace) place = moved[place];
+    };
+    for (Link& link : links_) {
+        renumber(link.prev);
+        renumber(link.next);
+    }
+    for (std::uint32_t& head : heads_) renumber(head);
+    renumber(farHead_);
+    for (Entry& entry : passed_) renumber(entry.place);
+    for (Entry& entry : ahead_) renumber(entry.place);
+}
+
+// ---- reading ----
+
+std::vector<std::shared_ptr<BaseData>> RecordList::Snapshot() {
+    PlacePendingRecords();
+    std::vector<std::shared_ptr<BaseData>> out;
+    out.reserve(count_);
+    VisitInOrder([&](std::uint32_t place) { out.push_back(holders_[place]); });
+    return out;
 }
 
 void RecordList::RunDue(DateTime timeNow, const std::function<void()>& beforeAction) {
@@ -171,7 +373,7 @@ void RecordList::RunDue(DateTime timeNow, const std::function<void()>& beforeAct
         PlacePendingRecords();
         if (index >= count_) return;
         // Kept alive while its action runs.
-        const std::shared_ptr<BaseData> record = holders_[At(index).record->listPlace_];
+        const std::shared_ptr<BaseData> record = holders_[PlaceAt(index)];
         if (record->removed) {
             Drop(*record);
             continue;
@@ -196,8 +398,7 @@ void RecordList::BeginWalk() {
     PlacePendingRecords();
     walking_ = true;
     walk_.reserve(count_);
-    for (const Block& block : blocks_)
-        for (const Entry& entry : block) walk_.push_back(entry.record);
+    VisitInOrder([&](std::uint32_t place) { walk_.push_back(holders_[place].get()); });
 }
 
 bool RecordList::ContinueWalk(std::size_t count, const std::function<void(BaseData&)>& visit) {

@@ -3,9 +3,11 @@
 //
 // The pass behaves as if the whole list were sorted by due date before every step, as the game's rules
 // describe it, but pays only for what changed: records report due-date changes (see DueDate), and the
-// list re-places just those. The order is a run of short sorted blocks of plain entries, so placing a
-// record is two binary searches over contiguous memory and a short shift, and the records near the
-// front, which are all the pass reads, are found by counting a few block sizes.
+// list re-places just those. Only the front of the order, where the pass reads, is kept sorted. Later
+// records wait unsorted in buckets of a short slice of game time each, chained through an array by
+// record, and are sorted only when their slice reaches the front; records beyond the buckets' reach wait
+// in one more such chain; sleeping records (due at DateTime::MaxValue()) are one bit each. So re-placing
+// a record is a few stores into small arrays, and no search reads a record.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,7 +21,7 @@ class RecordList {
   public:
     static constexpr int kMaxPositionsPerPass = 1000;
 
-    RecordList() = default;
+    RecordList();
     RecordList(const RecordList&) = delete;
     RecordList& operator=(const RecordList&) = delete;
     ~RecordList();
@@ -54,44 +56,87 @@ class RecordList {
   private:
     friend class DueDate;
 
-    // Due date in ticks, then arrival order.
+    // Due date in ticks, then the record's place, which follows the order records entered in.
     struct Entry {
         std::int64_t ticks;
-        std::uint64_t seq;
-        BaseData* record;
+        std::uint32_t place;
         bool operator<(const Entry& other) const {
-            return ticks != other.ticks ? ticks < other.ticks : seq < other.seq;
+            return ticks != other.ticks ? ticks < other.ticks : place < other.place;
         }
     };
-    using Block = std::vector<Entry>;
-    // A block is split when it reaches the larger size and merged into a neighbour below the smaller.
-    static constexpr std::size_t kBlockSplit = 64;
-    static constexpr std::size_t kBlockMerge = 16;
+    using Run = std::vector<Entry>;
+    // A slice is 2^18 ticks (26 ms of game time, about a frame and a half); the buckets reach 7 to 13 s
+    // ahead.
+    static constexpr int kSliceShift = 18;
+    static constexpr std::int64_t kSlices = 512;
+    static constexpr std::uint32_t kNoPlace = 0xFFFFFFFF;
+    static std::int64_t SliceOf(std::int64_t ticks) { return ticks >> kSliceShift; }
 
-    struct Place {
-        std::size_t block;
-        std::size_t index;
+    // A record waiting in a bucket or the far run: its date and its neighbours in that chain, which is in
+    // no order. Kept by place, so a chain costs no memory of its own.
+    struct Link {
+        std::int64_t ticks;
+        std::uint32_t prev;
+        std::uint32_t next;
     };
+
+    enum class Part { Front, Bucket, Far, Sleeping };
+    Part PartOf(std::int64_t ticks) const;
+    std::uint32_t& HeadOf(std::int64_t ticks) {
+        return heads_[static_cast<std::size_t>(SliceOf(ticks) % kSlices)];
+    }
+    void Chain(std::uint32_t& head, Entry entry);
+    void Unchain(std::uint32_t& head, std::uint32_t place);
+    // The chain from `head` in order, in sortScratch_.
+    void SortChain(std::uint32_t head);
+    void Put(Entry entry);
+    void Take(Entry entry);
+
+    std::size_t FrontCount() const { return passed_.size() + ahead_.size(); }
+    std::size_t FrontPosition(Entry entry) const;
+    void FrontInsert(Entry entry);
+    void FrontErase(Entry entry);
+    void MoveFrontSplit(std::size_t position);
+    // Brings the next slice's records to the front, or moves the buckets to the far run's first slice.
+    void AdvanceSlice();
+    void RefillFromFar();
+    std::uint32_t PlaceAt(std::size_t position);
+
+    void SetSleeping(std::uint32_t place, bool sleeping);
+    bool IsSleeping(std::uint32_t place) const { return (sleeping_[place / 64] >> (place % 64)) & 1; }
+    template <class Visit>
+    void VisitInOrder(Visit visit);
 
     void OnDueDateChanged(BaseData& record);
     void PlacePendingRecords();
-    static Entry EntryOf(const BaseData& record) {
-        return {record.listKey_.Ticks(), record.listSeq_, const_cast<BaseData*>(&record)};
-    }
-    Place Find(const Entry& entry) const;
-    Entry& At(std::size_t position);
-    void Insert(const Entry& entry);
-    void RemoveAt(Place place);
     void Drop(BaseData& record);
+    void CompactPlaces();
 
-    std::vector<Block> blocks_;
-    std::vector<Entry> lastOf_;  // each block's last entry, searched without touching the blocks
     std::size_t count_ = 0;
-    // The owning pointers, at each record's listPlace_; freed places are reused.
+    // The owning pointers by place, in the order records entered; a dropped record leaves a hole until
+    // the places are compacted.
     std::vector<std::shared_ptr<BaseData>> holders_;
-    std::vector<std::uint32_t> freePlaces_;
+    std::size_t holes_ = 0;
+    std::vector<Link> links_;  // by place; read only while the record waits in a bucket or the far run
+
+    // The front holds every record due before the first bucket's slice, sorted: `passed_` ascending, then
+    // `ahead_` descending, split where the pass last read, so reading on and taking the record read are
+    // both at the split.
+    Run passed_;
+    Run ahead_;
+    std::int64_t firstSlice_ = 0;  // the front ends where this slice begins
+    // The chains of slices firstSlice_ up to bucketsEnd_ (at most kSlices of them), by slice modulo kSlices.
+    std::vector<std::uint32_t> heads_;
+    std::int64_t bucketsEnd_ = kSlices;
+    std::size_t bucketed_ = 0;
+    std::uint32_t farHead_ = kNoPlace;  // dated records beyond the buckets
+    std::size_t farCount_ = 0;
+    std::int64_t farFirstSlice_ = 0;       // no later than the far run's first slice
+    std::vector<std::uint64_t> sleeping_;  // a bit by place
+    std::size_t sleepingCount_ = 0;
+
     std::vector<BaseData*> pending_;  // records whose due date changed since they were placed
-    std::uint64_t nextSeq_ = 0;
+    Run sortScratch_;
 
     bool walking_ = false;
     std::vector<BaseData*> walk_;

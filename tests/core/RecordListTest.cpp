@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
 #include "core/RecordList.h"
 #include "support/ReferencePass.h"
 #include "support/TickWorkload.h"
@@ -16,24 +20,59 @@ std::shared_ptr<BaseData> Due(DateTime when, std::function<void()> action = {}) 
     return record;
 }
 
+// The ids of `records` in the order given, by the workload's numbering.
+std::vector<int> IdsOf(const std::vector<std::shared_ptr<BaseData>>& order, const TickWorkload& workload) {
+    std::unordered_map<const BaseData*, int> ids;
+    for (std::size_t i = 0; i < workload.records.size(); ++i)
+        ids[workload.records[i].get()] = static_cast<int>(i);
+    std::vector<int> out;
+    for (const auto& record : order) out.push_back(ids.at(record.get()));
+    return out;
+}
+
 TEST(RecordList, RunsTheSameActionsInTheSameOrderAsTheFullSortPass) {
-    for (const std::uint64_t seed : {1u, 2u, 3u}) {
-        ManualClock clock(kListStart);
-        ScopedClock scoped(clock);
-        RecordList list;
-        ReferencePass reference;
-        const TimeSpan frame(
-            1 << 17);  // about 13 ms; a multiple of 2^16 ticks keeps the workload free of ties
-        TickWorkload fast(600, 30, kListStart, frame, true, seed, [&](const auto& r) { list.Add(r); });
-        TickWorkload slow(600, 30, kListStart, frame, true, seed, [&](const auto& r) { reference.Add(r); });
-        for (int f = 0; f < 300; ++f) {
-            clock.Advance(frame);
-            list.RunDue(clock.Now(), [] {});
-            reference.RunDue(clock.Now());
-            ASSERT_EQ(fast.log, slow.log) << "seed " << seed << " frame " << f;
-            ASSERT_EQ(list.Count(), reference.list.size());
+    using Churn = TickWorkload::Churn;
+    struct Case {
+        const char* name;
+        int count;
+        int duePerFrame;
+        int frameShift;  // frames of 2^shift ticks; a multiple of 2^16 keeps the workload free of ties
+        Churn churn;
+        int frames;
+        std::size_t minActions;
+    };
+    const Case cases[] = {
+        // About 13 ms frames and a 0.26 s cycle: the front and the first buckets.
+        {"short cycle", 600, 30, 17, Churn::Churn, 300, 7000},
+        // 0.1 s frames and a 42 s cycle: most records wait beyond the buckets' reach.
+        {"long cycle", 400, 1, 20, Churn::Churn, 600, 500},
+        // Dates on a grid of 2^20 ticks: equal dates run in the order the records entered.
+        {"ties", 300, 10, 18, Churn::ChurnAndTies, 600, 5000},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            ManualClock clock(kListStart);
+            ScopedClock scoped(clock);
+            RecordList list;
+            ReferencePass reference;
+            const TimeSpan frame(std::int64_t{1} << c.frameShift);
+            TickWorkload fast(c.count, c.duePerFrame, kListStart, frame, c.churn, seed,
+                              [&](const auto& r) { list.Add(r); });
+            TickWorkload slow(c.count, c.duePerFrame, kListStart, frame, c.churn, seed,
+                              [&](const auto& r) { reference.Add(r); });
+            for (int f = 0; f < c.frames; ++f) {
+                clock.Advance(frame);
+                list.RunDue(clock.Now(), [] {});
+                reference.RunDue(clock.Now());
+                ASSERT_EQ(fast.log, slow.log) << "frame " << f;
+                ASSERT_EQ(list.Count(), reference.list.size());
+                if (f % 50 == 0) {
+                    ASSERT_EQ(IdsOf(list.Snapshot(), fast), IdsOf(reference.Sorted(), slow));
+                }
+            }
+            EXPECT_GT(fast.log.size(), c.minActions);
         }
-        EXPECT_GT(fast.log.size(), 7000u);
     }
 }
 
@@ -56,6 +95,50 @@ TEST(RecordList, PassLimitsAndRemovedRecords) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));  // due exactly now runs; later waits
     EXPECT_EQ(small.Count(), 4u);                   // the removed record was dropped
     EXPECT_FALSE(small.Contains(*removed));
+}
+
+TEST(RecordList, EqualDatesKeepTheirArrivalOrderAcrossDropsSleepAndFarDates) {
+    const DateTime later = kListStart.AddHours(1);  // beyond the buckets' reach
+    RecordList list;
+    std::vector<int> ran;
+    std::vector<std::shared_ptr<BaseData>> records;
+    const auto add = [&](DateTime when, bool removed) {
+        const int id = static_cast<int>(records.size());
+        records.push_back(Due(when, [&ran, id] { ran.push_back(id); }));  // stays due
+        records.back()->removed = removed;
+        list.Add(records.back());
+    };
+    for (int i = 0; i < 240; ++i) add(kListStart, i % 4 != 0);
+    for (int i = 240; i < 270; ++i) add(DateTime::MaxValue(), i == 245);
+    for (int i = 270; i < 300; ++i) add(later, false);
+    list.RunDue(kListStart, [] {});
+    ASSERT_EQ(list.Count(), 120u);  // the removed records due now were dropped, the sleeping one waits
+    // More places are free than used: the next record renumbers them, which must keep the order.
+    add(kListStart, false);
+    add(DateTime::MaxValue(), false);
+    add(later, false);
+
+    std::vector<int> expected;
+    for (int i = 0; i < 240; i += 4) expected.push_back(i);
+    expected.push_back(300);
+    for (int i = 270; i < 300; ++i) expected.push_back(i);
+    expected.push_back(302);
+    const std::vector<int> dated = expected;
+    for (int i = 240; i < 270; ++i) expected.push_back(i);
+    expected.push_back(301);
+    std::vector<int> order;
+    for (const auto& record : list.Snapshot())
+        order.push_back(
+            static_cast<int>(std::find(records.begin(), records.end(), record) - records.begin()));
+    EXPECT_EQ(order, expected);
+
+    ran.clear();
+    records[240]->removed = true;
+    list.RunDue(later, [] {});
+    EXPECT_EQ(ran, dated);  // every dated record once; the first sleeper is dropped, the next stops the pass
+    EXPECT_EQ(list.Count(), 122u);
+    EXPECT_FALSE(list.Contains(*records[240]));
+    EXPECT_TRUE(list.Contains(*records[245]));
 }
 
 TEST(RecordList, AddIsIdempotentAndClearReleasesRecords) {

@@ -2,6 +2,7 @@
 // The tick's pass exactly as the game's rules state it: sort the whole list by due date before every
 // step that follows an action. Kept as the yardstick for RecordList, in a test and in the benchmark.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,10 +12,25 @@ namespace thornvale {
 
 class ReferencePass {
   public:
-    std::vector<std::shared_ptr<BaseData>> list;
+    // Equal dates keep the order the records entered in.
+    struct Item {
+        std::shared_ptr<BaseData> record;
+        std::uint64_t arrival;
+    };
+    std::vector<Item> list;
 
     void Add(const std::shared_ptr<BaseData>& record) {
-        if (std::find(list.begin(), list.end(), record) == list.end()) list.push_back(record);
+        if (std::find_if(list.begin(), list.end(), [&](const Item& i) { return i.record == record; }) ==
+            list.end())
+            list.push_back({record, nextArrival_++});
+    }
+
+    // The records in the order the pass reads them.
+    std::vector<std::shared_ptr<BaseData>> Sorted() {
+        Sort();
+        std::vector<std::shared_ptr<BaseData>> out;
+        for (const Item& item : list) out.push_back(item.record);
+        return out;
     }
 
     void RunDue(DateTime timeNow) {
@@ -22,12 +38,10 @@ class ReferencePass {
         std::size_t index = 0;
         while (!list.empty() && index < list.size()) {
             if (modified) {
-                std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-                    return a->nextUpdateDate.Get() < b->nextUpdateDate.Get();
-                });
+                Sort();
                 modified = false;
             }
-            const auto record = list[index];
+            const auto record = list[index].record;
             if (record->removed) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
                 continue;
@@ -41,6 +55,16 @@ class ReferencePass {
             ++index;
         }
     }
+
+  private:
+    void Sort() {
+        std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) {
+            const DateTime da = a.record->nextUpdateDate.Get(), db = b.record->nextUpdateDate.Get();
+            return da != db ? da < db : a.arrival < b.arrival;
+        });
+    }
+
+    std::uint64_t nextArrival_ = 0;
 };
 
 }  // namespace thornvale

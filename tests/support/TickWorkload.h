@@ -1,6 +1,7 @@
 #pragma once
 // A reproducible crowd of timed records for exercising the tick: each record, when run, logs its id and
-// reschedules itself about one cycle ahead; with churn it also removes, adds and re-times other records.
+// reschedules itself about one cycle ahead; with churn it also removes, adds, re-times and puts to sleep
+// other records, and with ties its dates fall on a coarse grid, so many are equal.
 // Every record draws from its own seeded generator, so two copies of a workload make the same choices
 // as long as their records run in the same order.
 #include <functional>
@@ -16,12 +17,14 @@ namespace thornvale {
 class TickWorkload {
   public:
     using Enter = std::function<void(const std::shared_ptr<BaseData>&)>;
+    enum class Churn { None, Churn, ChurnAndTies };
 
     // `count` records, about `duePerFrame` of them due in each frame of length `frame` from `start`.
-    TickWorkload(int count, int duePerFrame, DateTime start, TimeSpan frame, bool churn, std::uint64_t seed,
+    TickWorkload(int count, int duePerFrame, DateTime start, TimeSpan frame, Churn churn, std::uint64_t seed,
                  Enter enter)
         : cycle_(TimeSpan(frame.ticks * count / duePerFrame)),
-          churn_(churn),
+          churn_(churn != Churn::None),
+          ties_(churn == Churn::ChurnAndTies),
           seed_(seed),
           enter_(std::move(enter)) {
         Random spread(seed);
@@ -44,10 +47,11 @@ class TickWorkload {
         enter_(record);
     }
 
-    // Distinct due dates, so that runs never depend on how ties are broken: the low 16 bits of every
-    // offset carry a serial number. With frames a multiple of 2^16 ticks long, no two dates made within
+    // Without ties, distinct due dates, so that runs never depend on how ties are broken: the low 16 bits of
+    // every offset carry a serial number. With frames a multiple of 2^16 ticks long, no two dates made within
     // 65536 draws of each other can be equal.
     DateTime Stamp(DateTime now, std::int64_t offset) {
+        if (ties_) return DateTime::FromTicks((now.Ticks() + offset) & ~std::int64_t{0xFFFFF});
         return now + TimeSpan((offset & ~std::int64_t{0xFFFF}) + (serial_++ & 0xFFFF));
     }
     DateTime Ahead(Random& rng, DateTime now, double scale) {
@@ -72,11 +76,14 @@ class TickWorkload {
             other->nextUpdateDate = Ahead(rng, now, 0.05);  // may land among this frame's due records
         } else if (roll < 16) {
             other->nextUpdateDate = Stamp(now, -rng.Next(1, 1 << 24));  // already overdue
+        } else if (roll < 19) {
+            other->nextUpdateDate = DateTime::MaxValue();  // sleeps until it is re-timed
         }
     }
 
     TimeSpan cycle_;
     bool churn_;
+    bool ties_;
     std::uint64_t seed_;
     Enter enter_;
     std::vector<Random> randoms_;
