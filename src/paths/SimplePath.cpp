@@ -50,16 +50,25 @@ Vector3 SimplePath::GetPositionByDistance(float rate, float offset) const {
     return PositionAt(offset + distance * rate);
 }
 
-std::vector<Vector3> SimplePath::GetListPointsToDistance(float fromDistance, float toDistance) const {
+template <class Visit>
+void SimplePath::VisitPointsToDistance(float fromDistance, float toDistance, Visit visit) const {
     EnsureDistanceList();
-    std::vector<Vector3> result;
     for (std::size_t i = 0; i < movePoints.size(); ++i) {
         if (distanceList_[i] >= toDistance) break;
-        if (distanceList_[i] > fromDistance) result.push_back(movePoints[i]);
+        if (distanceList_[i] > fromDistance) visit(movePoints[i]);
     }
     // Sampled by distance rather than by rate, so a path of no length needs no division.
-    result.push_back(PositionAt(toDistance));
+    visit(PositionAt(toDistance));
+}
+
+std::vector<Vector3> SimplePath::GetListPointsToDistance(float fromDistance, float toDistance) const {
+    std::vector<Vector3> result;
+    VisitPointsToDistance(fromDistance, toDistance, [&](Vector3 point) { result.push_back(point); });
     return result;
+}
+
+void SimplePath::AddPointsToDistance(const SimplePath& line, float fromDistance, float toDistance) {
+    line.VisitPointsToDistance(fromDistance, toDistance, [this](Vector3 point) { AddPoint(point); });
 }
 
 void SimplePath::EnsureDistanceList() const {

@@ -37,11 +37,16 @@ class SimplePath {
     Vector3 GetPositionByDistance(float rate, float offset = 0) const;
     // The corners strictly after `fromDistance` and before `toDistance`, then the point at `toDistance`.
     std::vector<Vector3> GetListPointsToDistance(float fromDistance, float toDistance) const;
+    // Appends, as AddPoint does, the points `line`.GetListPointsToDistance would list, without building
+    // the list; `line` is another path.
+    void AddPointsToDistance(const SimplePath& line, float fromDistance, float toDistance);
 
   private:
     // Rebuilds the table when it does not match the points, as after a load.
     void EnsureDistanceList() const;
     Vector3 PositionAt(float along) const;
+    template <class Visit>
+    void VisitPointsToDistance(float fromDistance, float toDistance, Visit visit) const;
 
     // Cumulative distance from the first corner to movePoints[i]; the first is 0.
     mutable std::vector<float> distanceList_;

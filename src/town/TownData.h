@@ -170,6 +170,8 @@ class TownData : public BaseData {
     int GetFreeWorkingSlot(const BuildingData& building) const;
     std::shared_ptr<BuildingData> GetStressChargeBuilding(const UnitData& farmer) const;
     void RemoveWaitingUnitFromBuilding(BuildingData& chargeBuilding, int farmer);
+    // The highest place taken in the building's line by a unit other than `arriving`; -1 for none.
+    int GetLastWaitingPlace(BuildingData& building, int arriving) const;
     std::shared_ptr<BuildingData> GetBuildingDropTarget(const UnitData& farmer) const;
     bool ContainUnitCanMergeWith(int& u1, int& u2) const;
     std::shared_ptr<UnitData> FindUnitCanMergeWithUnit(const UnitData& unit) const;

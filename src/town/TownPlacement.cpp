@@ -14,15 +14,6 @@
 
 namespace thornvale {
 
-namespace {
-
-// The place a unit holds in a building's line; the unit coming in holds the head, a walker none (-1).
-int PlaceInLine(const UnitData& unit) {
-    return unit.status == UnitData::Status::ComeinBuilding ? 0 : unit.slot;
-}
-
-}  // namespace
-
 int TownData::GetFreeWorkingSlot(const BuildingData& building) const {
     const int n = building.GetNumWorkingSlot();
     if (static_cast<int>(building.workingUnits.size()) >= n) return -1;
@@ -71,26 +62,54 @@ std::shared_ptr<BuildingData> TownData::GetStressChargeBuilding(const UnitData& 
 
 void TownData::RemoveWaitingUnitFromBuilding(BuildingData& chargeBuilding, int farmer) {
     auto& queue = chargeBuilding.waitingUnits;
-    const auto leaver = GetUnitById(farmer);
-    const int leftPlace = leaver ? PlaceInLine(*leaver) : -1;
-    queue.erase(std::remove(queue.begin(), queue.end(), farmer), queue.end());
-    // Only those behind the leaver close up; a walker that was not yet in line frees no place.
+    const UnitData* leaver = FindUnit(farmer);
+    const int leftPlace = leaver ? leaver->PlaceInLine() : -1;
+    std::erase(queue, farmer);
+    // Only those behind the leaver close up; a walker that was not yet in line frees no place (and so
+    // leaves the last place as it was).
     if (leftPlace < 0) return;
 
+    auto& last = chargeBuilding.lastWaitingPlace;
     const auto config = chargeBuilding.GetConfig();
-    if (config && config->removeWhenEmpty && !chargeBuilding.HasWorkingResources()) return;
+    if (config && config->removeWhenEmpty && !chargeBuilding.HasWorkingResources()) {
+        if (last && leftPlace >= *last) last.reset();
+        return;
+    }
     std::shared_ptr<BuildingData> building = chargeBuilding.weak_from_this().lock();
     if (!building) building = GetBuildingBySlot(chargeBuilding.id);
-    if (!building) return;
+    if (!building) {
+        last.reset();
+        return;
+    }
 
     const DateTime now = GameData::Now();
-    for (const int id : std::vector<int>(queue)) {
+    int lastPlace = -1;
+    // Moving a unit up touches no queue, so the loop walks the queue itself; it also reads every place.
+    for (const int id : queue) {
         UnitData* unit = FindUnit(id);
-        if (!unit || unit->slot < 0 || unit->status == UnitData::Status::ComeinBuilding) continue;
-        if (unit->slot <= leftPlace) continue;
-        unit->UpdatePosition(now);
-        unit->MoveToWaitingSlot(building, unit->slot - 1);
+        if (!unit) continue;
+        if (unit->slot > leftPlace && unit->status != UnitData::Status::ComeinBuilding) {
+            unit->UpdatePosition(now);
+            unit->MoveToWaitingSlot(building, unit->slot - 1);
+        }
+        lastPlace = std::max(lastPlace, unit->PlaceInLine());
     }
+    last = lastPlace;
+}
+
+int TownData::GetLastWaitingPlace(BuildingData& building, int arriving) const {
+    const UnitData* self = FindUnit(arriving);
+    const int own = self ? self->PlaceInLine() : -1;
+    // The kept figure counts every unit: it answers unless the arriving unit may be the one holding it.
+    const auto& kept = building.lastWaitingPlace;
+    if (kept && (own < 0 || own < *kept)) return *kept;
+    int last = -1;
+    for (const int id : building.waitingUnits) {
+        if (id == arriving) continue;
+        if (const UnitData* unit = FindUnit(id)) last = std::max(last, unit->PlaceInLine());
+    }
+    building.lastWaitingPlace = std::max(last, own);
+    return last;
 }
 
 std::shared_ptr<BuildingData> TownData::GetBuildingDropTarget(const UnitData& farmer) const {

@@ -315,7 +315,10 @@ Vector3 BuildingData::GetWaitingStartPoint() const {
 }
 
 const SimplePath* BuildingData::GetWaitSimplePath() {
-    const auto slot = GetSlotConfig();
+    // Read in place: every move along a line asks, and a copy of the shared slot costs two atomics.
+    const auto& slots = ConfigsManager::buildingSlots;
+    if (id < 0 || static_cast<std::size_t>(id) >= slots.size()) return nullptr;
+    const BuildingSlotConfig* slot = slots[static_cast<std::size_t>(id)].get();
     if (!slot || slot->waitPath.empty()) return nullptr;
     if (!waitingPath_) {
         waitingPath_.emplace();
@@ -330,10 +333,12 @@ float BuildingData::GetDistanceInWaitingPath(int slot) {
     return length - WAIT_DISTANCE * static_cast<float>(slot);
 }
 
-std::vector<Vector3> BuildingData::GetWaitingPath(int slot, float crDistanceInPath) {
+void BuildingData::AddWaitingPath(SimplePath& walk, int slot, float crDistanceInPath) {
     const SimplePath* line = GetWaitSimplePath();
-    if (!line) return {position()};
-    return line->GetListPointsToDistance(crDistanceInPath, GetDistanceInWaitingPath(slot));
+    if (!line)
+        walk.AddPoint(position());
+    else
+        walk.AddPointsToDistance(*line, crDistanceInPath, GetDistanceInWaitingPath(slot));
 }
 
 Vector3 BuildingData::GetWorkingPosition(int slot) const {
@@ -530,6 +535,7 @@ void BuildingData::CheckRemoveWhenEmpty(TownData& town) {
             unit->SetStatusMoveToBuilding(home);
     }
     waitingUnits.clear();
+    lastWaitingPlace = -1;
     if (town.CountBuilding("ElixirMine", 0) == 0 && MapData::current) MapData::current->CreateElixirOffer();
     OnRemoved.Raise();
 }

@@ -68,6 +68,10 @@ class BuildingData : public std::enable_shared_from_this<BuildingData> {
     DateTime unlockTime;            // the map's time when construction finished
     std::vector<int> ownerUnits;    // a unit's position here is its fromSlot
     std::vector<int> waitingUnits;  // walking to or standing in the line, and the unit coming in
+    // The highest place taken in the line (-1: none), kept by the line moves so that an arrival need not
+    // look at every unit in the queue; empty when not known (as after a load): the queue is then read.
+    // Never saved.
+    std::optional<int> lastWaitingPlace;
     std::vector<int> workingUnits;  // inside the building
     // One entry per occupiable place: the occupying enemy's id, 0 when free. Absent until the first staff
     // unit is added, which is not the same as an empty list.
@@ -126,7 +130,8 @@ class BuildingData : public std::enable_shared_from_this<BuildingData> {
     Vector3 GetWaitingStartPoint() const;
     const SimplePath* GetWaitSimplePath();
     float GetDistanceInWaitingPath(int slot);
-    std::vector<Vector3> GetWaitingPath(int slot, float crDistanceInPath);
+    // Appends to `walk` the way along the line from `crDistanceInPath` to the place `slot`.
+    void AddWaitingPath(SimplePath& walk, int slot, float crDistanceInPath);
     Vector3 GetWorkingPosition(int slot) const;
     Vector3 GetOccupyingPosition(int slot) const;
     const SimplePath* GetPickItemPath(int slot) const;

@@ -137,6 +137,9 @@ class UnitData : public BaseData {
     void SetStatusGoDrop();
     void SetStatusGoHome();
     void MoveToWaitingSlot(const std::shared_ptr<BuildingData>& building, int waitingSlot);
+    // The place held in the line of the building whose queue the unit is in: the unit coming in holds
+    // the head, a walker none (-1).
+    int PlaceInLine() const { return status == Status::ComeinBuilding ? 0 : slot; }
     void SetStatusMoveToFightingArea(const std::shared_ptr<FightingAreaData>& area);
     // Seated and waiting for a ready opponent; opponents arriving wake it, and it looks again on its own
     // this often in case its seat went another way.

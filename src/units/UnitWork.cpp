@@ -39,19 +39,13 @@ void UnitData::SetStatusMoveToBuilding(const std::shared_ptr<BuildingData>& buil
 
 void UnitData::OnArriveAtBuilding(const std::shared_ptr<BuildingData>& building) {
     const auto town = TownData::Current();
-    int last = -1;
-    for (const int other : building->waitingUnits) {
-        if (other == id) continue;
-        const UnitData* unit = town ? town->FindUnit(other) : nullptr;
-        if (!unit) continue;
-        const int place = unit->status == Status::ComeinBuilding ? 0 : unit->slot;
-        last = std::max(last, place);
-    }
+    const int last = town ? town->GetLastWaitingPlace(*building, id) : -1;
     MoveToWaitingSlot(building, last + 1);
 }
 
 void UnitData::MoveToWaitingSlot(const std::shared_ptr<BuildingData>& building, int waitingSlot) {
     if (!building) return;
+    const DateTime now = GameData::Now();
     float covered = 0;
     // A unit already in the line walks on from where it is along the line, never back to its start.
     if (status == Status::MoveToWaitingSlot || status == Status::InWaitingSlot) {
@@ -59,9 +53,20 @@ void UnitData::MoveToWaitingSlot(const std::shared_ptr<BuildingData>& building, 
             covered = building->GetDistanceInWaitingPath(slot);
         else  // the current walk ends at its slot's place: what is left of it is still ahead
             covered = std::max(0.0f, building->GetDistanceInWaitingPath(slot) -
-                                         (1.0f - GetCurrentProgress(GameData::Now())) * path.distance);
+                                         (1.0f - GetCurrentProgress(now)) * path.distance);
     }
-    MoveTo(GameData::Now(), building->GetWaitingPath(waitingSlot, covered), 1);
+    // Built in the walk's own storage: a line moves up by hundreds of units at once.
+    path.Clear();
+    path.AddPoint(position);
+    building->AddWaitingPath(path, waitingSlot, covered);
+    WalkFor(now, path.distance, GetMoveSpeed());
+
+    auto& last = building->lastWaitingPlace;
+    const int from = PlaceInLine();
+    if (last && waitingSlot > *last)
+        last = waitingSlot;
+    else if (last && from == *last && waitingSlot < from)
+        last.reset();  // who holds the last place now is not known here
     slot = waitingSlot;
     status = Status::MoveToWaitingSlot;
 }

@@ -74,6 +74,87 @@ TEST_F(Placement, QueueClosesUpOnlyBehindTheLeaver) {
     EXPECT_EQ(farm->waitingUnits, (std::vector<int>{b->id, d->id}));
 }
 
+// An arrival queues behind a kept last place instead of reading every unit in the queue; through
+// arrivals, leavers from the middle and the end, walkers giving up, the head going in, a building whose
+// line cannot close up, a line sent home at nightfall and a reload, it answers what reading the queue does.
+TEST_F(Placement, KeptLastPlaceInLineAnswersAsTheQueueDoes) {
+    const auto farm = Build(kFarm);
+    farm->staff = 4;
+    const auto mine = Build(kMine);
+    ConfigsManager::GetBuildingConfig("ElixirMine")->removeWhenEmpty = true;
+    const auto read = [&](const BuildingData& building) {
+        int last = -1;
+        for (const int id : building.waitingUnits)
+            if (const UnitData* unit = town->FindUnit(id)) last = std::max(last, unit->PlaceInLine());
+        return last;
+    };
+    std::vector<std::shared_ptr<UnitData>> f, m;
+    for (int i = 0; i < 6; ++i) f.push_back(Queued(farm, UnitData::Status::MoveToBuilding, -1));
+    for (int i = 0; i < 4; ++i) m.push_back(Queued(mine, UnitData::Status::MoveToBuilding, -1));
+    // The step the tick runs for a walker reaching the line, or for the unit coming in.
+    const auto step = [](const std::vector<std::shared_ptr<UnitData>>& units,
+                         std::initializer_list<int> which) {
+        for (const int i : which) units[static_cast<std::size_t>(i)]->Update();
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int farmLast, mineLast;  // what reading the queues gives after the step
+    };
+    const Step steps[] = {
+        {"arrivals",
+         [&] {
+             step(f, {0, 1, 2, 3, 4});
+             step(m, {0, 1, 2, 3});
+         },
+         4, 3},
+        {"a leaver from the middle", [&] { f[2]->LeaveBuilding(); }, 3, 3},
+        {"the last in line leaves", [&] { f[4]->LeaveBuilding(); }, 2, 3},
+        {"a walker gives up", [&] { f[5]->LeaveBuilding(); }, 2, 3},
+        {"the head goes in",
+         [&] {
+             f[0]->SetStatusInBuilding(farm, 0);
+             step(f, {0});
+         },
+         1, 3},
+        {"an exhausted building's line does not close up",
+         [&] {
+             mine->resources = ResourceData{};
+             m[1]->LeaveBuilding();
+         },
+         1, 3},
+        {"its last in line leaves a gap behind", [&] { m[3]->LeaveBuilding(); }, 1, 2},
+        {"the next arrival goes behind the gap",
+         [&] {
+             f[2]->SetStatusMoveToBuilding(farm);
+             step(f, {2});
+         },
+         2, 2},
+        {"the line is sent home at nightfall",
+         [&] {
+             farm->openTime = DayTime::Day;
+             map->dayTime = DayTime::Night;
+             town->OnWorkingDayTimeChanged();
+         },
+         -1, 2},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(read(*farm), s.farmLast) << s.what;
+        EXPECT_EQ(read(*mine), s.mineLast) << s.what;
+        for (const auto& building : {farm, mine}) {
+            if (building->lastWaitingPlace) {
+                EXPECT_EQ(*building->lastWaitingPlace, read(*building)) << s.what;
+            }
+            EXPECT_EQ(town->GetLastWaitingPlace(*building, -1), read(*building)) << s.what;
+        }
+    }
+    // Never saved: a loaded line is read again at its first arrival.
+    const auto loaded = MapData::ParseDocument(map->ToDocument());
+    for (const auto& building : loaded->towns.front()->buildings) EXPECT_FALSE(building->lastWaitingPlace);
+}
+
 TEST_F(Placement, DropTargets) {
     Build(kFarm);
     const auto home = town->GetBuildingHome();

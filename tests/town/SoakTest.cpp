@@ -2,6 +2,7 @@
 // lists of unit ids, needs, amounts, and that no unit is left asleep unless it waits for something outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -141,6 +142,15 @@ class Soak : public SoakTown {
                     say(placeOf(*building) + " ownerUnits holds a bad id " + std::to_string(id));
             if (!(building->resources >= ResourceData::zero))
                 say(placeOf(*building) + " holds a negative stock");
+            // The last place an arrival queues behind is kept; it must be what reading the queue gives.
+            if (building->lastWaitingPlace) {
+                int last = -1;
+                for (const int id : building->waitingUnits)
+                    if (const UnitData* unit = town->FindUnit(id)) last = std::max(last, unit->PlaceInLine());
+                if (*building->lastWaitingPlace != last)
+                    say(placeOf(*building) + " keeps " + std::to_string(*building->lastWaitingPlace) +
+                        " as its line's last place, but the queue's is " + std::to_string(last));
+            }
             // A line whose units all sleep needs a head that does not.
             bool anyoneInLine = false, head = false;
             for (const int id : building->waitingUnits) {

@@ -73,9 +73,10 @@ TEST_F(Buildings, WaitingPlacesAndShortSlotListsFallBack) {
     slot.waitPath = {{0, 0, 0}, {2, 0, 0}};
     const auto farm = Build(kFarm);
     EXPECT_FLOAT_EQ(farm->GetDistanceInWaitingPath(3), 1.4f);
-    const auto points = farm->GetWaitingPath(3, 0);
-    ASSERT_FALSE(points.empty());
-    EXPECT_FLOAT_EQ(points.back().x, 1.4f);
+    SimplePath walk;
+    farm->AddWaitingPath(walk, 3, 0);
+    ASSERT_FALSE(walk.movePoints.empty());
+    EXPECT_FLOAT_EQ(walk.movePoints.back().x, 1.4f);
     // Slot 50 is past the three working places and every inside path list.
     const Vector3 place = farm->GetWorkingPosition(50);
     EXPECT_LE(std::abs(place.x - 10), 1.0f);
