@@ -2,6 +2,7 @@
 // A town on the map: the player's own (index 0) or a neighbour. It owns every building, unit, fighting
 // area, buff and quest record of its side, its stock of resources and its relations with enemy towns.
 // Lists indexed by enemy town (foeLevels, offerElixirRates) use entry townId - 1.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +151,8 @@ class TownData : public BaseData {
     std::shared_ptr<UnitData> GetUnitByName(const std::string& name) const;
     std::vector<std::shared_ptr<UnitData>> GetUnitsByName(const std::string& name, int townId) const;
     int CountWarriors(int townId) const;
+    // Every side's warriors still in town, in list order, found without a pass over every unit.
+    std::vector<std::shared_ptr<UnitData>> GetWarriorsInTown() const;
     int CountWorkers(int townId) const;
     std::vector<std::shared_ptr<UnitData>> GetListCombatantUnits(int townId) const;
     std::vector<std::shared_ptr<UnitData>> GetListStaffUnits(int townId) const;
@@ -234,10 +237,12 @@ class TownData : public BaseData {
     }
 
   private:
-    // Sorts a list read from a document by id, nulls first; AddUnit lifts a stale generateUnitId.
+    // Sorts a list read from a document by id, nulls first, and drops the columns read from the old list;
+    // AddUnit lifts a stale generateUnitId.
     void KeepUnitsInIdOrder();
     static int UnitOrderId(const std::shared_ptr<UnitData>& unit);
     void RebuildUnitIds() const;
+    void DropUnitColumns();
     // Where the unit with this id stands in `units`, or units.size() when none does.
     std::size_t UnitIndex(int farmerId) const;
 
@@ -251,6 +256,10 @@ class TownData : public BaseData {
     // reassigned, and the check reads the list, not the unit) and a stale column is rebuilt.
     mutable std::vector<int> unitIds_;
     mutable std::vector<const UnitData*> unitPtrs_;
+    // The places in `units` of the warriors, kept with the columns above. A unit is a warrior from the
+    // moment it is made or read (its kind's combat table), never later, so only a changed list can make
+    // this stale, and a listed warrior's place is checked against the column at each use.
+    mutable std::vector<std::uint32_t> warriorPlaces_;
 };
 
 }  // namespace thornvale

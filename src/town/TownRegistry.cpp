@@ -173,8 +173,11 @@ std::shared_ptr<UnitData> TownData::AddUnit(const std::string& name, int buildin
     unit->townId = home->townId;
     if (!merged) unit->SetStatusWorking(home, s);
     if (unitIds_.size() == units.size()) {
+        if (unit->IsWarrior()) warriorPlaces_.push_back(static_cast<std::uint32_t>(units.size()));
         unitIds_.push_back(id);
         unitPtrs_.push_back(unit.get());
+    } else {
+        DropUnitColumns();
     }
     units.push_back(unit);
     unit->InitUpdateAction();
@@ -192,8 +195,14 @@ void TownData::RemoveUnit(const std::shared_ptr<UnitData>& unit) {
     units.erase(std::remove(units.begin(), units.end(), unit), units.end());
     const auto id = std::lower_bound(unitIds_.begin(), unitIds_.end(), unit->id);
     if (unitIds_.size() == before && units.size() + 1 == before && id != unitIds_.end() && *id == unit->id) {
-        unitPtrs_.erase(unitPtrs_.begin() + (id - unitIds_.begin()));
+        const auto place = static_cast<std::uint32_t>(id - unitIds_.begin());
+        unitPtrs_.erase(unitPtrs_.begin() + place);
         unitIds_.erase(id);
+        std::erase(warriorPlaces_, place);
+        for (std::uint32_t& warrior : warriorPlaces_)
+            if (warrior > place) --warrior;
+    } else if (unitIds_.size() != before || units.size() != before) {
+        DropUnitColumns();
     }
     unit->removed = true;
     // A unit removed without leaving (a merge) must not keep holding an occupied place.
@@ -289,10 +298,34 @@ std::size_t TownData::UnitIndex(int farmerId) const {
 void TownData::RebuildUnitIds() const {
     unitIds_.resize(units.size());
     unitPtrs_.resize(units.size());
+    warriorPlaces_.clear();
     for (std::size_t i = 0; i < units.size(); ++i) {
         unitIds_[i] = UnitOrderId(units[i]);
         unitPtrs_[i] = units[i].get();
+        if (units[i] && units[i]->IsWarrior()) warriorPlaces_.push_back(static_cast<std::uint32_t>(i));
     }
+}
+
+void TownData::DropUnitColumns() {
+    // Emptied, the columns no longer match a list that holds units, so the next look-up rebuilds them.
+    unitIds_.clear();
+    unitPtrs_.clear();
+    warriorPlaces_.clear();
+}
+
+std::vector<std::shared_ptr<UnitData>> TownData::GetWarriorsInTown() const {
+    if (unitIds_.size() != units.size()) RebuildUnitIds();
+    const auto stale = [&] {
+        return std::any_of(warriorPlaces_.begin(), warriorPlaces_.end(),
+                           [&](std::uint32_t place) { return units[place].get() != unitPtrs_[place]; });
+    };
+    if (stale()) RebuildUnitIds();
+    std::vector<std::shared_ptr<UnitData>> warriors;
+    for (const std::uint32_t place : warriorPlaces_) {
+        const auto& unit = units[place];
+        if (unit && unit->IsWarrior() && !unit->IsLeavedTown()) warriors.push_back(unit);
+    }
+    return warriors;
 }
 
 int TownData::UnitOrderId(const std::shared_ptr<UnitData>& unit) {
@@ -303,6 +336,7 @@ void TownData::KeepUnitsInIdOrder() {
     const auto byId = [](const auto& a, const auto& b) { return UnitOrderId(a) < UnitOrderId(b); };
     // A document the game wrote is already in order; a stable sort keeps the first of equal ids first.
     if (!std::is_sorted(units.begin(), units.end(), byId)) std::stable_sort(units.begin(), units.end(), byId);
+    DropUnitColumns();
 }
 
 std::shared_ptr<UnitData> TownData::GetUnitByName(const std::string& name) const {

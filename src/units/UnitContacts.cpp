@@ -144,13 +144,10 @@ std::vector<std::vector<int>> FindUnitContactsAllPairs(const std::vector<std::sh
 void UpdateUnitContacts(TownData& town) {
     const float radius = ConfigsManager::town ? ConfigsManager::town->unitContactRadius : 0;
     const DateTime now = GameData::Now();
-    std::vector<std::shared_ptr<UnitData>> warriors;
+    const std::vector<std::shared_ptr<UnitData>> warriors = town.GetWarriorsInTown();
     std::vector<Vector3> positions;
-    for (const auto& unit : town.units) {
-        if (!unit || !TakesPart(*unit)) continue;
-        warriors.push_back(unit);
-        positions.push_back(unit->GetCurrentPosition(now));
-    }
+    positions.reserve(warriors.size());
+    for (const auto& warrior : warriors) positions.push_back(warrior->GetCurrentPosition(now));
     const std::vector<std::vector<int>> contacts = FindUnitContacts(warriors, positions, radius);
     // Reacting may start fights or send units away, so every list is settled before anyone reacts.
     for (std::size_t i = 0; i < warriors.size(); ++i)

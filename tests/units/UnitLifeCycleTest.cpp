@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/TownCommonConfig.h"
+#include "platform/Json.h"
 #include "support/FixtureTown.h"
 #include "units/BuildingData.h"
 #include "units/UnitConfig.h"
@@ -182,6 +186,61 @@ TEST_F(UnitLifeCycle, TheContactCheckReportsOnlyNearbyWarriorsOfOtherSides) {
     Tick(0.1);
     Tick(0.1);
     EXPECT_TRUE(mine->contactingUnits.empty());
+}
+
+// The contact check reads the town's warriors from a column kept beside the list; it must name the
+// warriors a pass over every unit finds, in the same order, through every way units come and go.
+TEST_F(UnitLifeCycle, TheWarriorsInTownAreThoseAPassOverEveryUnitFinds) {
+    map->outMapPoints = {{0, 0, -20}};
+    const auto ids = [](const std::vector<std::shared_ptr<UnitData>>& list) {
+        std::vector<int> out;
+        for (const auto& unit : list) out.push_back(unit->id);
+        return out;
+    };
+    const auto scan = [&](const TownData& t) {
+        std::vector<std::shared_ptr<UnitData>> out;
+        for (const auto& unit : t.units)
+            if (unit && unit->IsWarrior() && !unit->IsLeavedTown()) out.push_back(unit);
+        return out;
+    };
+    std::vector<std::shared_ptr<UnitData>> knights;
+    std::shared_ptr<TownData> current = town;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"workers and warriors hired",
+         [&] {
+             for (int i = 0; i < 5; ++i) knights.push_back(Hire("Knight", kHome));
+             Hire("Farmer", kHome);
+         }},
+        {"two merged into one",
+         [&] {
+             knights[0]->SetPosition({0, 0, 0});
+             knights[1]->SetPosition({1, 0, 0});
+             town->SetUpMerge(knights[0], knights[1]);
+             ASSERT_TRUE(RunUntil([&] { return knights[0]->removed && knights[1]->removed; }));
+             RunFor(0.5);
+         }},
+        {"one on its way out", [&] { knights[2]->GoOutMap(Reason::Fired); }},
+        {"and gone", [&] { ASSERT_TRUE(RunUntil([&] { return knights[2]->removed; })); }},
+        {"one fallen", [&] { town->OnUnitDied(knights[3]->id); }},
+        {"an enemy put straight into the list",
+         [&] {
+             auto enemy = std::make_shared<UnitData>(town->generateUnitId++, "Knight", 1, 0);
+             enemy->fromBd = enemy->workingBd = kHome;
+             town->units.push_back(enemy);
+         }},
+        {"one dropped from the list behind the town's back", [&] { std::erase(town->units, knights[4]); }},
+        {"read back from its document",
+         [&] { current = std::make_shared<TownData>(FromJsonText<TownData>(ToJsonText(*town), "town")); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(ids(current->GetWarriorsInTown()), ids(scan(*current))) << step.what;
+    }
+    EXPECT_EQ(ids(current->GetWarriorsInTown()).size(), 2u) << "the merged knight and the enemy";
 }
 
 }  // namespace
