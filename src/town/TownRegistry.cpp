@@ -282,8 +282,22 @@ UnitData* TownData::FindUnit(int farmerId) const {
 std::size_t TownData::UnitIndex(int farmerId) const {
     // The list is kept in id order (see KeepUnitsInIdOrder), so the first match is found by halving.
     if (unitIds_.size() != units.size()) RebuildUnitIds();
-    const auto id = std::lower_bound(unitIds_.begin(), unitIds_.end(), farmerId);
-    if (id != unitIds_.end() && *id == farmerId) {
+    const auto begin = unitIds_.begin(), end = unitIds_.end();
+    auto id = end;
+    if (!unitIds_.empty()) {
+        // Ids rise by one at each hire and never come back, so with distinct ids the id x stands between
+        // places x - last + n - 1 and x - first: a single place until units leave, a few after. An answer
+        // there that is the column's first x is the answer; equal ids or nulls may put it elsewhere.
+        const std::int64_t n = static_cast<std::int64_t>(unitIds_.size()), x = farmerId;
+        const std::int64_t from = std::max<std::int64_t>(0, x - unitIds_.back() + n - 1);
+        const std::int64_t to = std::min<std::int64_t>(n, x - unitIds_.front() + 1);
+        if (from < to) {
+            const auto hit = std::lower_bound(begin + from, begin + to, farmerId);
+            if (hit != begin + to && *hit == farmerId && (hit == begin || hit[-1] < farmerId)) id = hit;
+        }
+    }
+    if (id == end) id = std::lower_bound(begin, end, farmerId);
+    if (id != end && *id == farmerId) {
         const auto i = static_cast<std::size_t>(id - unitIds_.begin());
         if (units[i] && units[i].get() == unitPtrs_[i]) return i;
     }
