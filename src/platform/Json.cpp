@@ -576,34 +576,25 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendJsonNumber(std::string& out, double value) {
+char* WriteJsonNumber(char* at, double value) {
     // A whole number below 10^15 is its digits and ".0" in the library's form (a test compares many),
     // and most of a town's coordinates are whole.
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        char buffer[24];
-        char* at = buffer;
         if (std::signbit(value)) *at++ = '-';
-        at = std::to_chars(at, buffer + sizeof buffer, static_cast<std::int64_t>(std::fabs(value))).ptr;
+        at = std::to_chars(at, at + kJsonNumberRoom - 3, static_cast<std::int64_t>(std::fabs(value))).ptr;
         *at++ = '.';
         *at++ = '0';
-        out.append(buffer, static_cast<std::size_t>(at - buffer));
-        return;
+        return at;
     }
-    char buffer[64];
-    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, FiniteForJson(value));
-    out.append(buffer, static_cast<std::size_t>(end - buffer));
+    return nlohmann::detail::to_chars(at, at + kJsonNumberRoom, FiniteForJson(value));
 }
 
-void AppendJsonNumber(std::string& out, std::int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+char* WriteJsonNumber(char* at, std::int64_t value) {
+    return std::to_chars(at, at + kJsonNumberRoom, value).ptr;
 }
 
-void AppendJsonNumber(std::string& out, std::uint64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+char* WriteJsonNumber(char* at, std::uint64_t value) {
+    return std::to_chars(at, at + kJsonNumberRoom, value).ptr;
 }
 
 namespace {

@@ -214,10 +214,48 @@ inline bool IsPlainJsonText(std::string_view text) {
 // Appends `text` as a JSON string, escaped as the library's dump escapes it; text that is not UTF-8 is
 // refused with the library's own exception, as the dump of a tree holding it would be.
 void AppendJsonString(std::string& out, std::string_view text);
-// Appends a number as the library's dump writes it; non-finite numbers as FiniteForJson makes them.
-void AppendJsonNumber(std::string& out, double value);
-void AppendJsonNumber(std::string& out, std::int64_t value);
-void AppendJsonNumber(std::string& out, std::uint64_t value);
+// Writes a number at `at` as the library's dump writes it (non-finite numbers as FiniteForJson makes
+// them), in at most kJsonNumberRoom characters; answers the end of what it wrote.
+inline constexpr std::size_t kJsonNumberRoom = 32;
+char* WriteJsonNumber(char* at, double value);
+char* WriteJsonNumber(char* at, std::int64_t value);
+char* WriteJsonNumber(char* at, std::uint64_t value);
+// Appends a number as WriteJsonNumber writes it.
+template <class Number>
+void AppendJsonNumber(std::string& out, Number value) {
+    char text[kJsonNumberRoom];
+    out.append(text, static_cast<std::size_t>(WriteJsonNumber(text, value) - text));
+}
+
+// A value written in one short piece: a number, true or false, an enumeration or a date.
+template <class T>
+concept JsonScalar = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, DateTime>;
+// Room for the longest, a number or a date and its quotes.
+inline constexpr std::size_t kJsonScalarRoom = kJsonNumberRoom;
+static_assert(kJsonScalarRoom >= DateTime::kTextLength + 2);
+
+template <JsonScalar T>
+char* WriteJsonScalar(char* at, const T& in) {
+    if constexpr (std::is_same_v<T, bool>) {
+        std::memcpy(at, in ? "true" : "false", in ? 4 : 5);
+        return at + (in ? 4 : 5);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        return WriteJsonNumber(at, static_cast<std::int64_t>(in));
+    } else if constexpr (std::is_integral_v<T>) {
+        return WriteJsonNumber(at, static_cast<std::uint64_t>(in));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return WriteJsonNumber(at, static_cast<double>(in));
+    } else if constexpr (std::is_enum_v<T>) {
+        return WriteJsonNumber(at, static_cast<std::int64_t>(in));
+    } else {
+        // A date's text is digits and punctuation: quoted as it stands.
+        *at++ = '"';
+        in.WriteText(at);
+        at += DateTime::kTextLength;
+        *at++ = '"';
+        return at;
+    }
+}
 
 template <class T>
 void ReadJsonValue(const JsonNode& j, T& out, const JsonPath& path);
@@ -437,22 +475,29 @@ class JsonTextWriter {
         WriteJsonText(out_, in);
     }
     // A field list names its fields with literals, which need no escapes as a rule: then the comma,
-    // the quoted name and the colon go in as one piece.
+    // the quoted name and the colon go in as one piece, and a short value with them.
     template <std::size_t N, class T>
     void operator()(const char (&name)[N], const T& in) {
         if (!IsPlainJsonText(std::string_view(name, N - 1))) {
             (*this)(std::string_view(name, N - 1), in);
             return;
         }
-        char piece[N + 3];
-        piece[0] = ',';
-        piece[1] = '"';
-        std::memcpy(piece + 2, name, N - 1);
-        piece[N + 1] = '"';
-        piece[N + 2] = ':';
-        out_.append(first_ ? piece + 1 : piece, first_ ? N + 2 : N + 3);
+        char piece[N + 3 + kJsonScalarRoom];
+        char* at = piece;
+        if (!first_) *at++ = ',';
         first_ = false;
-        WriteJsonText(out_, in);
+        *at++ = '"';
+        std::memcpy(at, name, N - 1);
+        at += N - 1;
+        *at++ = '"';
+        *at++ = ':';
+        if constexpr (JsonScalar<T>) {
+            at = WriteJsonScalar(at, in);
+            out_.append(piece, static_cast<std::size_t>(at - piece));
+        } else {
+            out_.append(piece, static_cast<std::size_t>(at - piece));
+            WriteJsonText(out_, in);
+        }
     }
 
   private:
@@ -462,28 +507,11 @@ class JsonTextWriter {
 
 template <class T>
 void WriteJsonText(std::string& out, const T& in) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (in)
-            out.append("true", 4);
-        else
-            out.append("false", 5);
-    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-        AppendJsonNumber(out, static_cast<std::int64_t>(in));
-    } else if constexpr (std::is_integral_v<T>) {
-        AppendJsonNumber(out, static_cast<std::uint64_t>(in));
-    } else if constexpr (std::is_floating_point_v<T>) {
-        AppendJsonNumber(out, static_cast<double>(in));
-    } else if constexpr (std::is_enum_v<T>) {
-        AppendJsonNumber(out, static_cast<std::int64_t>(in));
+    if constexpr (JsonScalar<T>) {
+        char text[kJsonScalarRoom];
+        out.append(text, static_cast<std::size_t>(WriteJsonScalar(text, in) - text));
     } else if constexpr (std::is_same_v<T, std::string>) {
         AppendJsonString(out, in);
-    } else if constexpr (std::is_same_v<T, DateTime>) {
-        // A date's text is digits and punctuation: quoted as it stands.
-        char text[DateTime::kTextLength + 2];
-        text[0] = '"';
-        in.WriteText(text + 1);
-        text[DateTime::kTextLength + 1] = '"';
-        out.append(text, sizeof text);
     } else if constexpr (HasJsonText<T>) {
         in.WriteJsonText(out);
     } else if constexpr (HasCustomJson<T>) {
