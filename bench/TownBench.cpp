@@ -8,7 +8,9 @@
 // unit, measured with the benchmark's own buffers already in place. One size:
 // --benchmark_filter='TownHour/units:1000/'.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,12 +196,14 @@ BENCHMARK(BM_TownHour)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Saving and loading the mixed town through the desktop store, as pause and the next start do.
+// Saving and loading the mixed town through the desktop store, as pause and the next start do: in a new
+// store, and in one an older game made (4 KB pages), as the stores players already have are.
 class StoreInTempFolder {
   public:
-    StoreInTempFolder()
+    explicit StoreInTempFolder(bool older = false)
         : folder_(std::filesystem::temp_directory_path() / ("thornvale-bench-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(folder_);
+        if (older) MakeOlderStore(folder_ / SqliteStore::kFileName);
         Preferences::Install(std::shared_ptr<PreferenceStore>(SqliteStore::OpenInFolder(folder_)));
     }
     ~StoreInTempFolder() {
@@ -209,13 +213,23 @@ class StoreInTempFolder {
     }
 
   private:
+    static void MakeOlderStore(const std::filesystem::path& file) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; "
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT NOT NULL);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
     std::filesystem::path folder_;
 };
 
-void BM_SaveTown(benchmark::State& state) {
+void SaveTown(benchmark::State& state, bool olderStore) {
     ManualClock clock(kStart);
     ScopedClock scoped(clock);
-    const StoreInTempFolder store;
+    const StoreInTempFolder store(olderStore);
     const auto map = BuildTown(static_cast<int>(state.range(0)), true, clock);
     for (auto _ : state) MapData::SaveData(*map);
     state.counters["document_kb"] = static_cast<double>(map->ToDocument().size()) / 1024;
@@ -226,10 +240,10 @@ void BM_SaveTown(benchmark::State& state) {
     ClearTown();
 }
 
-void BM_LoadTown(benchmark::State& state) {
+void LoadTown(benchmark::State& state, bool olderStore) {
     ManualClock clock(kStart);
     ScopedClock scoped(clock);
-    const StoreInTempFolder store;
+    const StoreInTempFolder store(olderStore);
     MapData::SaveData(*BuildTown(static_cast<int>(state.range(0)), true, clock));
     std::size_t units = 0;
     for (auto _ : state) units = MapData::LoadData("bench")->towns.front()->units.size();
@@ -242,8 +256,45 @@ void BM_LoadTown(benchmark::State& state) {
     ClearTown();
 }
 
+void BM_SaveTown(benchmark::State& state) {
+    SaveTown(state, false);
+}
+void BM_SaveTownOlderStore(benchmark::State& state) {
+    SaveTown(state, true);
+}
+void BM_LoadTown(benchmark::State& state) {
+    LoadTown(state, false);
+}
+void BM_LoadTownOlderStore(benchmark::State& state) {
+    LoadTown(state, true);
+}
+
 BENCHMARK(BM_SaveTown)->Arg(1000)->Arg(10000)->ArgName("units")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTownOlderStore)->Arg(1000)->Arg(10000)->ArgName("units")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTown)->Arg(1000)->Arg(10000)->ArgName("units")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTownOlderStore)->Arg(1000)->Arg(10000)->ArgName("units")->Unit(benchmark::kMillisecond);
+
+// What the disk alone takes to make a save durable: a text the size of the 1000-unit town's written over
+// the same place in a file and synced, as the store's log is reused, with nothing else around it.
+void BM_DiskSync(benchmark::State& state) {
+    const std::string text(static_cast<std::size_t>(state.range(0)) * 1024, 'x');
+    const auto file = std::filesystem::temp_directory_path() / ("thornvale-sync-" + std::to_string(getpid()));
+    const int fd = open(file.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0600);
+    if (fd < 0) {
+        state.SkipWithError("cannot create the file to sync");
+        return;
+    }
+    for (auto _ : state) {
+        if (pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
+            fdatasync(fd) != 0) {
+            state.SkipWithError("cannot write the file to sync");
+            break;
+        }
+    }
+    close(fd);
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_DiskSync)->Arg(666)->ArgName("kb")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace thornvale
