@@ -23,7 +23,7 @@ RecordList::~RecordList() {
 bool RecordList::Add(const std::shared_ptr<BaseData>& record) {
     if (record->list_ == this) return false;
     // Places follow the order of arrival, so compacting them keeps that order.
-    if (holes_ >= 64 && holes_ > count_) CompactPlaces();
+    if (holes_ >= 64 && holes_ > count_ && !walking_) CompactPlaces();
     const auto place = static_cast<std::uint32_t>(holders_.size());
     record->list_ = this;
     record->listKey_ = record->nextUpdateDate.Get();
@@ -94,10 +94,14 @@ void RecordList::Unchain(std::uint32_t& head, std::uint32_t place) {
     if (link.next != kNoPlace) links_[link.next].prev = link.prev;
 }
 
-void RecordList::SortChain(std::uint32_t head) {
-    sortScratch_.clear();
-    for (std::uint32_t place = head; place != kNoPlace; place = links_[place].next)
-        sortScratch_.push_back({links_[place].ticks, place});
+void RecordList::GatherChain(const std::vector<Link>& links, std::uint32_t head, Run& out) const {
+    out.clear();
+    for (std::uint32_t place = head; place != kNoPlace; place = links[place].next)
+        out.push_back({links[place].ticks, place});
+}
+
+void RecordList::SortChain(const std::vector<Link>& links, std::uint32_t head) {
+    GatherChain(links, head, sortScratch_);
     std::sort(sortScratch_.begin(), sortScratch_.end());
 }
 
@@ -211,7 +215,7 @@ void RecordList::AdvanceSlice() {
     }
     std::uint32_t& head = heads_[static_cast<std::size_t>(firstSlice_ % kSlices)];
     if (head != kNoPlace) {
-        SortChain(head);
+        SortChain(links_, head);
         // Every entry of the slice comes after the whole front: they go to the far end of `ahead_`.
         ahead_.insert(ahead_.begin(), sortScratch_.rbegin(), sortScratch_.rend());
         bucketed_ -= sortScratch_.size();
@@ -272,10 +276,10 @@ void RecordList::VisitInOrder(Visit visit) {
     for (const Entry& entry : passed_) visit(entry.place);
     for (auto it = ahead_.rbegin(); it != ahead_.rend(); ++it) visit(it->place);
     for (std::int64_t slice = firstSlice_; slice < bucketsEnd_; ++slice) {
-        SortChain(heads_[static_cast<std::size_t>(slice % kSlices)]);
+        SortChain(links_, heads_[static_cast<std::size_t>(slice % kSlices)]);
         for (const Entry& entry : sortScratch_) visit(entry.place);
     }
-    SortChain(farHead_);
+    SortChain(links_, farHead_);
     for (const Entry& entry : sortScratch_) visit(entry.place);
     sortScratch_.clear();
     for (std::size_t word = 0; word < sleeping_.size(); ++word)
@@ -319,9 +323,11 @@ void RecordList::Drop(BaseData& record) {
     --count_;
     record.list_ = nullptr;
     record.listMovePending_ = false;
-    std::shared_ptr<BaseData>& holder = holders_[record.listPlace_];
-    if (walking_) walkKeepAlive_.push_back(std::move(holder));
-    holder.reset();
+    if (walking_) {
+        walkDropped_.push_back(record.listPlace_);
+        return;
+    }
+    holders_[record.listPlace_].reset();
     ++holes_;
 }
 
@@ -397,22 +403,81 @@ void RecordList::BeginWalk() {
     EndWalk();
     PlacePendingRecords();
     walking_ = true;
-    walk_.reserve(count_);
-    VisitInOrder([&](std::uint32_t place) { walk_.push_back(holders_[place].get()); });
+    walkLength_ = count_;
+    for (const Entry& entry : passed_) walkQueue_.push_back(entry.place);
+    for (auto it = ahead_.rbegin(); it != ahead_.rend(); ++it) walkQueue_.push_back(it->place);
+    walkLinks_ = links_;
+    walkHeads_ = heads_;
+    walkFarHead_ = farHead_;
+    walkSlice_ = firstSlice_;
+    walkBucketsEnd_ = bucketsEnd_;
+    walkSleeping_ = sleeping_;
+}
+
+void RecordList::FillWalkQueue() {
+    walkQueue_.clear();
+    walkQueueNext_ = 0;
+    while (walkQueue_.empty() && walkStage_ < 3) {
+        if (walkStage_ == 2) {
+            for (std::size_t word = 0; word < walkSleeping_.size(); ++word)
+                for (std::uint64_t bits = walkSleeping_[word]; bits != 0; bits &= bits - 1)
+                    walkQueue_.push_back(static_cast<std::uint32_t>(
+                        word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+            walkStage_ = 3;
+            continue;
+        }
+        if (walkStage_ == 0) {
+            if (walkSlice_ < walkBucketsEnd_) {
+                SortChain(walkLinks_, walkHeads_[static_cast<std::size_t>(walkSlice_++ % kSlices)]);
+                for (const Entry& entry : sortScratch_) walkQueue_.push_back(entry.place);
+                continue;
+            }
+            GatherChain(walkLinks_, walkFarHead_, walkFar_);
+            walkFarNext_ = 0;
+            walkStage_ = 1;
+        }
+        // The far run's next few hundred in order: a partial sort each time.
+        const auto first = walkFar_.begin() + static_cast<std::ptrdiff_t>(walkFarNext_);
+        const auto take = std::min<std::ptrdiff_t>(256, walkFar_.end() - first);
+        if (take == 0) {
+            Run().swap(walkFar_);
+            walkStage_ = 2;
+            continue;
+        }
+        std::nth_element(first, first + take - 1, walkFar_.end());
+        std::sort(first, first + take);
+        for (auto it = first; it != first + take; ++it) walkQueue_.push_back(it->place);
+        walkFarNext_ += static_cast<std::size_t>(take);
+    }
 }
 
 bool RecordList::ContinueWalk(std::size_t count, const std::function<void(BaseData&)>& visit) {
     // A visit may end the walk (by clearing the list), so it is checked before each one.
-    for (std::size_t i = 0; i < count && walking_ && walkNext_ < walk_.size(); ++i)
-        visit(*walk_[walkNext_++]);
-    return walking_ && walkNext_ < walk_.size();
+    for (std::size_t i = 0; i < count && walking_ && walkVisited_ < walkLength_; ++i) {
+        if (walkQueueNext_ == walkQueue_.size()) FillWalkQueue();
+        const std::shared_ptr<BaseData> record = holders_[walkQueue_[walkQueueNext_++]];
+        ++walkVisited_;
+        visit(*record);
+    }
+    return walking_ && walkVisited_ < walkLength_;
 }
 
 void RecordList::EndWalk() {
+    for (const std::uint32_t place : walkDropped_) holders_[place].reset();
+    holes_ += walkDropped_.size();
+    walkDropped_.clear();
     walking_ = false;
-    walk_.clear();
-    walkNext_ = 0;
-    walkKeepAlive_.clear();
+    walkLength_ = 0;
+    walkVisited_ = 0;
+    walkQueue_.clear();
+    walkQueueNext_ = 0;
+    walkStage_ = 0;
+    Run().swap(walkFar_);
+    walkFarNext_ = 0;
+    // The copies are as big as the list: not kept between walks.
+    std::vector<Link>().swap(walkLinks_);
+    std::vector<std::uint64_t>().swap(walkSleeping_);
+    walkHeads_.clear();
 }
 
 }  // namespace thornvale

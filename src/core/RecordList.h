@@ -50,7 +50,7 @@ class RecordList {
     bool Walking() const { return walking_; }
     // Visits up to `count` more records of the walk; answers whether any are left.
     bool ContinueWalk(std::size_t count, const std::function<void(BaseData&)>& visit);
-    std::size_t WalkLength() const { return walk_.size(); }
+    std::size_t WalkLength() const { return walkLength_; }
     void EndWalk();
 
   private:
@@ -87,8 +87,9 @@ class RecordList {
     }
     void Chain(std::uint32_t& head, Entry entry);
     void Unchain(std::uint32_t& head, std::uint32_t place);
-    // The chain from `head` in order, in sortScratch_.
-    void SortChain(std::uint32_t head);
+    // The entries of the chain from `head` through `links`, in `out`: as they come, or in order.
+    void GatherChain(const std::vector<Link>& links, std::uint32_t head, Run& out) const;
+    void SortChain(const std::vector<Link>& links, std::uint32_t head);
     void Put(Entry entry);
     void Take(Entry entry);
 
@@ -138,10 +139,25 @@ class RecordList {
     std::vector<BaseData*> pending_;  // records whose due date changed since they were placed
     Run sortScratch_;
 
+    // A walk keeps the order as it stood when it began, a copy of the chains and bits, and sorts each
+    // bucket's share only when it gets there, so beginning costs about one copy of the links. Places are
+    // not renumbered while it runs, and records dropped meanwhile stay held at their places until it ends.
+    void FillWalkQueue();
     bool walking_ = false;
-    std::vector<BaseData*> walk_;
-    std::size_t walkNext_ = 0;
-    std::vector<std::shared_ptr<BaseData>> walkKeepAlive_;  // records dropped while a walk runs
+    std::size_t walkLength_ = 0;
+    std::size_t walkVisited_ = 0;
+    std::vector<std::uint32_t> walkQueue_;  // the next places of the walk, in order
+    std::size_t walkQueueNext_ = 0;
+    int walkStage_ = 0;  // 0 the buckets, 1 the far run, 2 the sleeping records, 3 nothing more
+    Run walkFar_;        // the far run, handed out a share at a time, so no step sorts it all
+    std::size_t walkFarNext_ = 0;
+    std::vector<Link> walkLinks_;
+    std::vector<std::uint32_t> walkHeads_;
+    std::uint32_t walkFarHead_ = kNoPlace;
+    std::int64_t walkSlice_ = 0;
+    std::int64_t walkBucketsEnd_ = 0;
+    std::vector<std::uint64_t> walkSleeping_;
+    std::vector<std::uint32_t> walkDropped_;  // places of records dropped while the walk runs
 };
 
 }  // namespace thornvale

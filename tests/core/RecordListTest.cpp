@@ -61,14 +61,26 @@ TEST(RecordList, RunsTheSameActionsInTheSameOrderAsTheFullSortPass) {
                               [&](const auto& r) { list.Add(r); });
             TickWorkload slow(c.count, c.duePerFrame, kListStart, frame, c.churn, seed,
                               [&](const auto& r) { reference.Add(r); });
+            // A walk begun every 50 frames goes on a few records a frame while the pass changes the list,
+            // and must visit the order that stood when it began.
+            std::vector<int> walkExpected;
+            std::vector<std::shared_ptr<BaseData>> walked;
             for (int f = 0; f < c.frames; ++f) {
                 clock.Advance(frame);
                 list.RunDue(clock.Now(), [] {});
                 reference.RunDue(clock.Now());
                 ASSERT_EQ(fast.log, slow.log) << "frame " << f;
                 ASSERT_EQ(list.Count(), reference.list.size());
+                if (list.Walking() &&
+                    !list.ContinueWalk(37, [&](BaseData& r) { walked.push_back(r.shared_from_this()); })) {
+                    list.EndWalk();
+                    ASSERT_EQ(IdsOf(walked, fast), walkExpected) << "frame " << f;
+                }
                 if (f % 50 == 0) {
-                    ASSERT_EQ(IdsOf(list.Snapshot(), fast), IdsOf(reference.Sorted(), slow));
+                    walkExpected = IdsOf(list.Snapshot(), fast);
+                    ASSERT_EQ(walkExpected, IdsOf(reference.Sorted(), slow));
+                    walked.clear();
+                    list.BeginWalk();
                 }
             }
             EXPECT_GT(fast.log.size(), c.minActions);
