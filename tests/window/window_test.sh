@@ -84,13 +84,15 @@ tutorial_tap_at() {
 }
 # Plays the tutorial to its end as a player would: taps where it asks, and waits through the steps
 # that finish by themselves (a construction, a training, a merge, a fight). A tap that has not moved
-# the tutorial on within 2 s (a popup still sliding in) is given again.
+# the tutorial on within 2 s (a popup still sliding in) is given again. A step that has not moved on in
+# 30 s has stalled; a slow machine only makes the whole walk longer.
 play_tutorial() {
-  local step="" at="" last="" since=0 deadline=$((SECONDS + 70))
+  local step="" at="" last="" since=0 deadline=$((SECONDS + 30)) previous=""
   until grep -q "tutorial: finished" "$work/game.log"; do
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during tutorial step $step"
-    [ "$SECONDS" -lt "$deadline" ] || fail "the tutorial stalled at step $step"
     step=$(tutorial_step)
+    [ "$step" = "$previous" ] || { previous=$step deadline=$((SECONDS + 30)); }
+    [ "$SECONDS" -lt "$deadline" ] || fail "the tutorial stalled at step $step"
     at=$(tutorial_tap_at "$step")
     since=$((since + 1))
     if [ -n "$at" ] && { [ "$step $at" != "$last" ] || [ "$since" -ge 20 ]; }; then
