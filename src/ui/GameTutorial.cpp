@@ -27,6 +27,14 @@ std::string TutorialMap() {
     return locations.empty() || !locations.front() ? std::string() : locations.front()->factory;
 }
 
+// The popups a tap on the map opens: a unit's, or a building slot's by its state.
+bool IsMapTapPopup(const std::string& className) {
+    for (const char* name : {"PopupUnitInfo", "PopupBuildBuilding", "PopupUpgradeBuilding",
+                             "PopupBuildingInfo", "PopupMineInfo", "PopupHireUnits"})
+        if (className == name) return true;
+    return false;
+}
+
 }  // namespace
 
 GameTutorial::GameTutorial(GameWindow& window, FrameLoop& loop) : window_(window), loop_(loop) {
@@ -36,9 +44,10 @@ GameTutorial::GameTutorial(GameWindow& window, FrameLoop& loop) : window_(window
     auto& anyPopupOpen = window_.Session().ui.anyPopupOpen;
     popupOpen_ = anyPopupOpen;
     anyPopupOpen = [this] { return (driver_ && !driver_->Finished()) || (popupOpen_ && popupOpen_()); };
-    // Under the mask a tap reaches the map only through the hole, on the building the hand points at.
-    // A unit standing in front of it would take the tap (units are hit first) and open its own popup,
-    // which the mask leaves no way to close: the tap opens the building's popup instead.
+    // Under the mask a tap reaches the map only through the hole, on what the hand points at. Anything
+    // else there would take the tap and open a popup the mask leaves no way to close: a unit standing in
+    // front of the building (units are hit first), or the building behind the unit (a tap a little off
+    // the raider lands on its camp). The tap opens the popup of what the hand points at instead.
     auto& openPopup = window_.Session().openPopup;
     openPopup_ = openPopup;
     openPopup = [this](const std::string& className, std::vector<std::any> args) {
@@ -47,6 +56,11 @@ GameTutorial::GameTutorial(GameWindow& window, FrameLoop& loop) : window_(window
                 const auto town = TownData::Current();
                 const PopupRequest request = BuildingSlotPopup(town->GetBuildingBySlot(*slot), *slot);
                 if (openPopup_) openPopup_(request.name, request.Args());
+                return;
+            }
+        if (IsMapTapPopup(className))
+            if (const auto unit = MaskedUnit()) {
+                if (openPopup_) openPopup_("PopupUnitInfo", {unit});
                 return;
             }
         if (openPopup_) openPopup_(className, std::move(args));
@@ -60,20 +74,24 @@ GameTutorial::~GameTutorial() {
     Stop();
 }
 
+std::shared_ptr<UnitData> GameTutorial::FindUnit(const std::string& path) const {
+    const auto town = TownData::Current();
+    if (!town || path.rfind(kUnits, 0) != 0) return nullptr;
+    const std::string name = path.substr(kUnits.size());
+    // The unit the tutorial added and holds still comes first: a newer one of that name (a raider
+    // the camp sent meanwhile) walks on and may be gone before the player's order reaches it.
+    std::shared_ptr<UnitData> newest, held;
+    for (auto it = town->units.rbegin(); it != town->units.rend() && !held; ++it)
+        if (*it && (*it)->name == name && !(*it)->IsLeavedTown()) {
+            if (!newest) newest = *it;
+            if ((*it)->locked) held = *it;
+        }
+    return held ? held : newest;
+}
+
 std::optional<Vector3> GameTutorial::Find(const std::string& path) const {
     if (path.rfind(kUnits, 0) == 0) {
-        const auto town = TownData::Current();
-        if (!town) return std::nullopt;
-        const std::string name = path.substr(kUnits.size());
-        // The unit the tutorial added and holds still comes first: a newer one of that name (a raider
-        // the camp sent meanwhile) walks on and may be gone before the player's order reaches it.
-        std::shared_ptr<UnitData> newest, held;
-        for (auto it = town->units.rbegin(); it != town->units.rend() && !held; ++it)
-            if (*it && (*it)->name == name && !(*it)->IsLeavedTown()) {
-                if (!newest) newest = *it;
-                if ((*it)->locked) held = *it;
-            }
-        const auto& unit = held ? held : newest;
+        const auto unit = FindUnit(path);
         if (!unit) return std::nullopt;
         return unit->GetCurrentPosition(GameData::Now());
     }
@@ -81,6 +99,12 @@ std::optional<Vector3> GameTutorial::Find(const std::string& path) const {
     const SceneObject* object = scene ? scene->Find(path) : nullptr;
     if (!object || !object->ActiveInHierarchy()) return std::nullopt;
     return object->WorldPosition();
+}
+
+std::shared_ptr<UnitData> GameTutorial::MaskedUnit() const {
+    const auto* step = driver_ && !driver_->Finished() ? driver_->Step() : nullptr;
+    if (!step || !step->hand || !step->hand->showMask) return nullptr;
+    return FindUnit(step->hand->target);
 }
 
 std::optional<int> GameTutorial::MaskedBuildingSlot() const {

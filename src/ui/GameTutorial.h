@@ -16,6 +16,7 @@
 namespace thornvale {
 
 class GameWindow;
+class UnitData;
 
 class GameTutorial {
   public:
@@ -31,8 +32,12 @@ class GameTutorial {
 
   private:
     std::optional<Vector3> Find(const std::string& path) const;
+    // The unit a "Map/Town/Units/<name>" path names, or null.
+    std::shared_ptr<UnitData> FindUnit(const std::string& path) const;
     // The slot of the building the step's masked hand points at, if it points at one.
     std::optional<int> MaskedBuildingSlot() const;
+    // The unit the step's masked hand points at, if it points at one.
+    std::shared_ptr<UnitData> MaskedUnit() const;
     void Stop();
 
     GameWindow& window_;

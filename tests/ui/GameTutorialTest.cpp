@@ -9,6 +9,7 @@
 #include "ui/GameTutorial.h"
 #include "ui/GameWindow.h"
 #include "ui/PopupLoading.h"
+#include "ui/PopupUnitInfo.h"
 #include "ui/PopupUnitsManager.h"
 
 namespace thornvale {
@@ -146,7 +147,8 @@ TEST_F(GameTutorialTest, AUnitInFrontOfTheBuildingTheHandPointsAtDoesNotTakeTheT
 }
 
 // The hand points at the raider the tutorial added and holds still, not at a newer one the camp sent,
-// which walks on and may merge or leave before the warrior's order reaches it.
+// which walks on and may merge or leave before the warrior's order reaches it; a tap beside the raider,
+// on its camp, still opens the raider's popup.
 TEST_F(GameTutorialTest, TheHandPointsAtTheRaiderTheTutorialHoldsNotANewerOne) {
     GameData::Instance = std::make_shared<GameData>();
     GameData::Instance->Init();
@@ -176,6 +178,16 @@ TEST_F(GameTutorialTest, TheHandPointsAtTheRaiderTheTutorialHoldsNotANewerOne) {
     const Vector2 at = window.Session().Rig().camera.Project(held->GetCurrentPosition(GameData::Now()));
     EXPECT_NEAR(hand.x, at.x, 1);
     EXPECT_NEAR(hand.y, at.y, 1);
+
+    // A tap a little off the raider lands on its camp behind it, whose popup the mask would leave no way
+    // to close: the held raider's own popup opens, and the tutorial goes on to the attack.
+    window.Session().openPopup("PopupHireUnits", {town->GetBuildingBySlot(held->fromBd)});
+    Frames(10);
+    EXPECT_FALSE(window.Root().Find("GUIManager/Popups/PopupHireUnits"));
+    const auto* info = window.Root().Find<PopupUnitInfo>("GUIManager/Popups/PopupUnitInfo");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->unit, held);
+    EXPECT_EQ(GameData::Instance->tutorial, ConfigsManager::tutorial->GetIndex("attack"));
 }
 
 // The whole tutorial in the window, played as a player would: tap the message once it is typed out, tap
