@@ -31,6 +31,11 @@ class SimplePath {
     void Clear();
     // Rebuilds the table and `distance` from the current points, dropping corners that add no length.
     void ReUpdateDistanceList();
+    // Asks the memory for the corners and the table ahead of a use that would otherwise wait for them.
+    void Prefetch() const {
+        __builtin_prefetch(movePoints.data());
+        __builtin_prefetch(distanceList_.data());
+    }
 
     // The point at distance `offset` + `distance` * `rate` from the start; distances outside the path
     // clamp to its ends. A path without points answers the zero vector.

@@ -14,6 +14,20 @@
 
 namespace thornvale {
 
+namespace {
+
+// A line closing up moves every unit behind the leaver, and each unit and its walk sit apart in memory.
+// Looked up this many turns ahead, with their memory asked for then, the waits overlap instead of adding
+// up: at ten thousand units they were most of the pass.
+constexpr std::size_t kLineLookAhead = 8;
+
+void PrefetchUnit(const UnitData& unit) {
+    const char* bytes = reinterpret_cast<const char*>(&unit);
+    for (std::size_t offset = 0; offset < sizeof(UnitData); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace
+
 int TownData::GetFreeWorkingSlot(const BuildingData& building) const {
     const int n = building.GetNumWorkingSlot();
     if (static_cast<int>(building.workingUnits.size()) >= n) return -1;
@@ -84,9 +98,21 @@ void TownData::RemoveWaitingUnitFromBuilding(BuildingData& chargeBuilding, int f
 
     const DateTime now = GameData::Now();
     int lastPlace = -1;
-    // Moving a unit up touches no queue, so the loop walks the queue itself; it also reads every place.
-    for (const int id : queue) {
-        UnitData* unit = FindUnit(id);
+    // Moving a unit up touches no queue and no list of units, so the loop walks the queue itself and may
+    // look units up ahead of their turn; it also reads every place.
+    const std::size_t count = queue.size();
+    std::array<UnitData*, kLineLookAhead> ahead{};
+    const auto lookUp = [&](std::size_t k) {
+        UnitData* unit = k < count ? FindUnit(queue[k]) : nullptr;
+        if (unit) PrefetchUnit(*unit);
+        ahead[k % kLineLookAhead] = unit;
+    };
+    for (std::size_t k = 0; k < kLineLookAhead; ++k) lookUp(k);
+    for (std::size_t i = 0; i < count; ++i) {
+        UnitData* unit = ahead[i % kLineLookAhead];
+        lookUp(i + kLineLookAhead);
+        // Half way to its turn a unit's own memory is in, so its walk's can be asked for.
+        if (const UnitData* next = ahead[(i + kLineLookAhead / 2) % kLineLookAhead]) next->path.Prefetch();
         if (!unit) continue;
         if (unit->slot > leftPlace && unit->status != UnitData::Status::ComeinBuilding) {
             unit->UpdatePosition(now);
