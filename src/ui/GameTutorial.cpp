@@ -10,7 +10,12 @@
 #include "shell/BuildingSlotView.h"
 #include "town/TownData.h"
 #include "ui/GameWindow.h"
+#include "ui/PopupBuildBuilding.h"
+#include "ui/PopupBuildingInfo.h"
+#include "ui/PopupHireUnits.h"
+#include "ui/PopupUnitInfo.h"
 #include "ui/PopupUnitsManager.h"
+#include "ui/PopupUpgradeBuilding.h"
 #include "units/BuildingConfig.h"
 #include "units/UnitData.h"
 
@@ -29,8 +34,9 @@ std::string TutorialMap() {
 
 // The popups a tap on the map opens: a unit's, or a building slot's by its state.
 bool IsMapTapPopup(const std::string& className) {
-    for (const char* name : {"PopupUnitInfo", "PopupBuildBuilding", "PopupUpgradeBuilding",
-                             "PopupBuildingInfo", "PopupMineInfo", "PopupHireUnits"})
+    for (const char* name :
+         {PopupUnitInfo::kClassName, PopupBuildBuilding::kClassName, PopupUpgradeBuilding::kClassName,
+          PopupBuildingInfo::kClassName, PopupMineInfo::kClassName, PopupHireUnits::kClassName})
         if (className == name) return true;
     return false;
 }
@@ -51,7 +57,7 @@ GameTutorial::GameTutorial(GameWindow& window, FrameLoop& loop) : window_(window
     auto& openPopup = window_.Session().openPopup;
     openPopup_ = openPopup;
     openPopup = [this](const std::string& className, std::vector<std::any> args) {
-        if (className == "PopupUnitInfo")
+        if (className == PopupUnitInfo::kClassName)
             if (const auto slot = MaskedBuildingSlot()) {
                 const auto town = TownData::Current();
                 const PopupRequest request = BuildingSlotPopup(town->GetBuildingBySlot(*slot), *slot);
@@ -60,7 +66,7 @@ GameTutorial::GameTutorial(GameWindow& window, FrameLoop& loop) : window_(window
             }
         if (IsMapTapPopup(className))
             if (const auto unit = MaskedUnit()) {
-                if (openPopup_) openPopup_("PopupUnitInfo", {unit});
+                if (openPopup_) openPopup_(PopupUnitInfo::kClassName, {unit});
                 return;
             }
         if (openPopup_) openPopup_(className, std::move(args));
