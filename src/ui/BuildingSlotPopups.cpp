@@ -34,4 +34,10 @@ std::string SlotBuildingName(int slot) {
     return slots[static_cast<std::size_t>(slot)]->name;
 }
 
+void ShowOpenState(Label& text, const BuildingData& building) {
+    const bool open = building.IsOpenning();
+    text.SetKey(open ? "Openning" : "Closing");
+    if (auto* icon = text.Find<Sprite>("Icon")) icon->spriteName = open ? "icons/day" : "icons/night";
+}
+
 }  // namespace thornvale

@@ -2,6 +2,8 @@
 // What a tap on a building slot opens, by the slot's state (the table is `BuildingSlotPopup`, which the
 // map's taps use too).
 #include "ui/GUIManager.h"
+#include "ui/widgets/Label.h"
+#include "units/BuildingData.h"
 
 namespace thornvale {
 
@@ -17,5 +19,8 @@ void ClickBuildingSlot(GUIManager& manager, int slot);
 std::string BuildingDescription(const std::string& building);
 // The slot's building kind, or an empty name when the slot is unknown.
 std::string SlotBuildingName(int slot);
+// Says on `text` (a label made by layout::AddLabelWithIcon) whether `building` is open: "Openning" under
+// the sun, else "Closing" under the moon.
+void ShowOpenState(Label& text, const BuildingData& building);
 
 }  // namespace thornvale

@@ -55,8 +55,7 @@ void PopupBuildingInfo::OnCreate(const PopupArgs& args) {
 
 void PopupBuildingInfo::SyncGameData() {
     if (destroyed || !building) return;
-    openTimeText->SetKey(building->IsOpenning() ? "Openning" : "Closing");
-    openTimeText->Find<Sprite>("Icon")->spriteName = building->IsOpenning() ? "icons/day" : "icons/night";
+    ShowOpenState(*openTimeText, *building);
 }
 
 void PopupBuildingInfo::OnDisable() {

@@ -98,8 +98,7 @@ void PopupUpgradeBuilding::SyncGameData() {
     if (produces)
         workingResourcesText->SetText(GUIUtils::FormatResource(building->GetTotalWorkingResources(), false));
     workTimeText->SetText(GUIUtils::FormatDuration(building->GetWorkTime(nullptr) / 1000));
-    openTimeText->SetKey(building->IsOpenning() ? "Openning" : "Closing");
-    openTimeText->Find<Sprite>("Icon")->spriteName = building->IsOpenning() ? "icons/day" : "icons/night";
+    ShowOpenState(*openTimeText, *building);
 }
 
 void PopupUpgradeBuilding::SelectItem(BuildingUpgradeItem& tile) {
